@@ -1,0 +1,46 @@
+#include "app/CInstallUtilityApp.h"
+
+#include "app/CInstallUtilityDlg.h"
+#include "app/CInstanceMutex.h"
+#include "app/PlatformName.h"
+#include "window/AppContext.h"
+#include "window/AppMessageBox.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+CInstallUtilityApp theApp;
+
+const char* const kApplicationName = "Tarsel Install Utility";
+
+bool CInstallUtilityApp::InitInstance(const CInstanceMutex& guard) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    win::CAppContext::SetAppName(kApplicationName);
+
+    if (guard.AlreadyExists()) {
+        ::MessageBoxA(nullptr, "Another instance is running!", nullptr, MB_OK);
+        return false;
+    }
+    if (CheckPlatform() != 0) return false;
+
+    // The folder browser is a shell (COM) component.
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        CInstallUtilityDlg mainWindow;
+        mainWindow.DoModal();
+    }
+    if (SUCCEEDED(com)) ::CoUninitialize();
+    return false;
+}
+
+int CInstallUtilityApp::CheckPlatform() {
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    ::GetVersionExA(&version);
+    const std::string name = UnsupportedPlatformName(version.dwPlatformId, version.dwMinorVersion);
+    m_dwPlatformId = version.dwPlatformId;
+    if (name.empty()) return 0;
+    win::AppMessageBox("This application is not supported on a " + name + " OS platform");
+    return 1;
+}

@@ -1,0 +1,203 @@
+#include "app/CInstallUtilityDlg.h"
+
+#include "app/CAboutDlg.h"
+#include "app/CInstallUtilityApp.h"
+#include "app/CProcessList.h"
+#include "app/CProfileFile.h"
+#include "app/ProgramPath.h"
+#include "app/SettingsPath.h"
+#include "resources/resource.h"
+#include "window/AppContext.h"
+#include "window/AppMessageBox.h"
+
+#include <shlobj.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+const char* const kSettingsSection = "SAVED_SOURCE_PATH";
+const char* const kSettingsKey = "Source";
+const char* const kDeviceTypesFile = "oxadevicetypes.dat";
+constexpr int kSettingsBufferSize = 1024;
+
+HICON LoadAppIcon(int size) {
+    return static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+                                           size, size, 0));
+}
+
+std::string LoadResourceString(UINT id) {
+    char buffer[512] = "";
+    const int length = ::LoadStringA(::GetModuleHandleA(nullptr), id, buffer, sizeof(buffer));
+    return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+}  // namespace
+
+CInstallUtilityDlg::CInstallUtilityDlg(HWND parent)
+    : CDialogBase(IDD_INSTALLUTILITY_DIALOG, parent),
+      m_hIcon(LoadAppIcon(::GetSystemMetrics(SM_CXICON))),
+      m_hSmallIcon(LoadAppIcon(::GetSystemMetrics(SM_CXSMICON))) {}
+
+BOOL CInstallUtilityDlg::OnInitDialog() {
+    win::CAppContext::SetMainWindow(GetHwnd());
+    Bind(m_labelExample, IDC_EXAMPLE_LABEL);
+    Bind(m_editInstallDir, IDC_INSTALL_DIR);
+
+    const std::string programPath = GetProgramPath();
+    m_strSettingsPath = SettingsPathFromProgramPath(programPath);
+
+    std::string directory;
+    CProfileFile(m_strSettingsPath, kSettingsBufferSize).GetString(kSettingsSection, kSettingsKey, directory, "");
+    if (directory.empty()) directory = ProgramDirectoryOf(programPath);
+
+    m_labelExample.SetLabelFont("Arial", 15, RGB(0, 128, 0), LS_BOLD | LS_ANTIALIAS);
+
+    if (HMENU systemMenu = ::GetSystemMenu(GetHwnd(), FALSE)) {
+        const std::string about = LoadResourceString(IDS_ABOUTBOX);
+        if (!about.empty()) {
+            ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+            ::AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
+        }
+    }
+    ::SendMessageA(GetHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon.get()));
+    ::SendMessageA(GetHwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon.get()));
+
+    theApp.SetInstallDirectory(directory);
+    m_editInstallDir.SetText(directory);
+    return TRUE;
+}
+
+bool CInstallUtilityDlg::PreTranslateMessage(MSG* msg) {
+    // Enter in the install-directory edit takes the text without closing the
+    // window; the settings file is written when the edit loses the focus.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && ::GetFocus() == m_editInstallDir.GetHwnd()) {
+        theApp.SetInstallDirectory(m_editInstallDir.GetText());
+        return true;
+    }
+    return false;
+}
+
+void CInstallUtilityDlg::OnCommand(UINT id, UINT code, HWND control) {
+    switch (id) {
+    case IDC_INSTALL_SYSTEM: OnInstallSystem(); break;
+    case IDC_UPDATE_SYSTEM: OnUpdateSystem(); break;
+    case IDC_BROWSE: OnBrowse(); break;
+    case IDC_UTILITIES: OnUtilities(); break;
+    case IDC_INSTALL_APPS: OnInstallApps(); break;
+    case IDC_INSTALL_DIR:
+        if (code == EN_KILLFOCUS) CommitInstallDirectory();
+        break;
+    case IDOK: break;  // Enter on a button other than the edit: nothing to confirm.
+    default: CDialogBase::OnCommand(id, code, control); break;
+    }
+}
+
+bool CInstallUtilityDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+    switch (message) {
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) != IDM_ABOUTBOX) return false;
+        OnSysCommand(wParam);
+        result = 0;
+        return true;
+    case WM_PAINT:
+        if (!::IsIconic(GetHwnd())) return false;
+        OnPaint();
+        result = 0;
+        return true;
+    case WM_QUERYDRAGICON:
+        result = reinterpret_cast<LRESULT>(m_hIcon.get());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CInstallUtilityDlg::OnSysCommand(WPARAM) {
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CInstallUtilityDlg::OnPaint() {
+    win::PaintContext paint(GetHwnd());
+    ::SendMessageA(GetHwnd(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(paint.dc()), 0);
+    RECT client{};
+    ::GetClientRect(GetHwnd(), &client);
+    const int x = (client.right - client.left - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+    ::DrawIcon(paint.dc(), x, y, m_hIcon.get());
+}
+
+void CInstallUtilityDlg::SaveInstallDirectory(const std::string& directory) const {
+    CProfileFile(m_strSettingsPath, kSettingsBufferSize).WriteString(kSettingsSection, kSettingsKey, directory);
+}
+
+void CInstallUtilityDlg::CommitInstallDirectory() {
+    const std::string directory = m_editInstallDir.GetText();
+    SaveInstallDirectory(directory);
+    theApp.SetInstallDirectory(directory);
+}
+
+void CInstallUtilityDlg::OnBrowse() {
+    BROWSEINFOA browse{};
+    // Owned by this window, so the main window waits while the browser is open.
+    browse.hwndOwner = GetHwnd();
+    browse.lpszTitle = "Pick the Install Directory";
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
+    PIDLIST_ABSOLUTE item = ::SHBrowseForFolderA(&browse);
+    if (item == nullptr) return;
+
+    char path[MAX_PATH] = "";
+    const bool picked = ::SHGetPathFromIDListA(item, path) != FALSE;
+    ::CoTaskMemFree(item);
+    if (!picked) return;
+
+    std::printf("Selected Folder: %s\n", path);
+    std::fflush(stdout);
+    m_editInstallDir.SetText(path);
+    SaveInstallDirectory(path);
+    CommitInstallDirectory();
+}
+
+bool CInstallUtilityDlg::CheckDeviceTypesFile(const std::string& fileName) {
+    std::string directory;
+    theApp.GetInstallDirectory(directory);
+    std::ifstream file(directory + "\\" + fileName);
+    if (file.is_open()) return true;
+    win::AppMessageBox("The file oxadevicetypes.dat won't open. Check install Directory source.");
+    return false;
+}
+
+bool CInstallUtilityDlg::CheckInstallDirectory() {
+    std::string directory;
+    theApp.GetInstallDirectory(directory);
+    if (directory.empty()) {
+        win::AppMessageBox("Please enter an Install Directory before proceeding.   ");
+        return false;
+    }
+    return CheckDeviceTypesFile(kDeviceTypesFile);
+}
+
+void CInstallUtilityDlg::OnInstallSystem() {
+    if (!CheckInstallDirectory()) return;
+}
+
+void CInstallUtilityDlg::OnUpdateSystem() {
+    if (!CheckInstallDirectory()) return;
+}
+
+bool CInstallUtilityDlg::IsNfsServerRunning() {
+    CProcessList processes;
+    if (!processes.LoadFunctions(theApp.m_dwPlatformId)) return false;
+    return processes.FindProcess("Nfs_serv.EXE");
+}
+
+void CInstallUtilityDlg::OnUtilities() {
+    if (!IsNfsServerRunning()) {
+        win::AppMessageBox(LoadResourceString(IDS_NFS_NOT_RUNNING), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+}
+
+void CInstallUtilityDlg::OnInstallApps() {}

@@ -1,0 +1,16 @@
+// Entry point of TarselInstallUtility.exe.
+#include "app/CInstallUtilityApp.h"
+#include "app/CInstanceMutex.h"
+
+#include <windows.h>
+
+namespace {
+// Created before WinMain runs, held until the process ends: while any copy
+// holds it, a new copy learns that one is running.
+CInstanceMutex g_instanceGuard(kInstanceMutexName);
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    theApp.InitInstance(g_instanceGuard);
+    return 0;
+}

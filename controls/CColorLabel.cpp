@@ -1,0 +1,71 @@
+#include "controls/CColorLabel.h"
+
+#include "window/AppMessageBox.h"
+#include "window/UniqueHandle.h"
+
+void CColorLabel::SetLabelFont(std::string face, int height, COLORREF textColor, unsigned int style) {
+    m_strFace = std::move(face);
+    m_nHeight = height;
+    m_clrText = textColor;
+    SetLabelStyle(style);
+}
+
+void CColorLabel::SetLabelStyle(unsigned int style) {
+    if (style & LS_BOLD) m_bBold = true;
+    if (style & LS_ITALIC) m_bItalic = true;
+    if (style & LS_UNDERLINE) m_bUnderline = true;
+    if (style & LS_STRIKEOUT) m_bStrikeOut = true;
+    if (style & LS_ANTIALIAS) m_bAntialias = true;
+    m_bCenter = (style & LS_CENTER) != 0;
+    m_bRight = !m_bCenter && (style & LS_RIGHT) != 0;
+    m_bLeft = !m_bCenter && !m_bRight;
+}
+
+void CColorLabel::SetBkColor(COLORREF color) {
+    m_clrBk = color;
+    m_bHasBkColor = true;
+}
+
+void CColorLabel::PreSubclassWindow() {
+    // Clicks reach the parent as notifications.
+    const LONG_PTR style = ::GetWindowLongPtrA(m_hwnd, GWL_STYLE);
+    ::SetWindowLongPtrA(m_hwnd, GWL_STYLE, style | SS_NOTIFY);
+    ::SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+LRESULT CColorLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        OnPaint();
+        return 0;
+    }
+    return Default(message, wParam, lParam);
+}
+
+void CColorLabel::OnPaint() {
+    const std::string text = GetText();
+    RECT client{};
+    ::GetClientRect(m_hwnd, &client);
+    win::UniqueFont font;
+    {
+        win::PaintContext paint(m_hwnd);
+        HDC dc = paint.dc();
+        {
+            win::UniqueBrush background(::CreateSolidBrush(m_bHasBkColor ? m_clrBk : ::GetSysColor(COLOR_BTNFACE)));
+            ::FillRect(dc, &client, background.get());
+        }
+        ::SetTextColor(dc, m_clrText);
+        ::SetBkMode(dc, TRANSPARENT);
+        font.reset(::CreateFontA(m_nHeight, 0, 0, 0, m_bBold ? 900 : 400, m_bItalic, m_bUnderline, m_bStrikeOut,
+                                 DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
+                                 m_bAntialias ? ANTIALIASED_QUALITY : DEFAULT_QUALITY, 0, m_strFace.c_str()));
+        if (font) {
+            win::ScopedSelectObject select(dc, font.get());
+            const UINT align = m_bCenter ? DT_CENTER : (m_bRight ? DT_RIGHT : DT_LEFT);
+            RECT area = client;
+            ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, align | DT_NOPREFIX | DT_WORDBREAK);
+        }
+    }
+    // Reported after the paint has ended, so the message box's own painting
+    // does not find this control's update region still open.
+    if (!font) win::AppMessageBox("Font could not be created!");
+}

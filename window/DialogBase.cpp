@@ -1,0 +1,151 @@
+#include "window/DialogBase.h"
+
+#include "window/AppContext.h"
+#include "window/SubclassedControl.h"
+
+namespace win {
+namespace {
+
+CDialogBase::CreatedHook g_createdHook = nullptr;
+void* g_createdContext = nullptr;
+
+}  // namespace
+
+CDialogBase::CDialogBase(UINT templateId, HWND parent) noexcept : m_templateId(templateId), m_parent(parent) {}
+
+CDialogBase::~CDialogBase() {
+    if (m_hwnd != nullptr && ::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+}
+
+void CDialogBase::SetCreatedHook(CreatedHook hook, void* context) noexcept {
+    g_createdHook = hook;
+    g_createdContext = context;
+}
+
+INT_PTR CDialogBase::DoModal() {
+    HWND owner = CAppContext::ResolveOwner(m_parent);
+    m_ended = false;
+    m_result = IDCANCEL;
+    HWND hwnd = ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_templateId), owner,
+                                     &DialogProc, reinterpret_cast<LPARAM>(this));
+    if (hwnd == nullptr) return -1;
+
+    const bool disableOwner = owner != nullptr && ::IsWindowEnabled(owner);
+    if (disableOwner) ::EnableWindow(owner, FALSE);
+    if (g_createdHook != nullptr) g_createdHook(*this, g_createdContext);
+    if (!m_ended) ::ShowWindow(hwnd, SW_SHOW);
+
+    bool quit = false;
+    WPARAM quitCode = 0;
+    MSG msg{};
+    while (!m_ended) {
+        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            quit = true;
+            quitCode = msg.wParam;
+            break;
+        }
+        if (got == -1) break;
+        if (!PreTranslateMessage(&msg) && !::IsDialogMessageA(hwnd, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+
+    // Give the owner back its input before this window goes, so the
+    // activation returns to it rather than to another application.
+    if (disableOwner) ::EnableWindow(owner, TRUE);
+    if (owner != nullptr && ::GetActiveWindow() == hwnd) ::SetActiveWindow(owner);
+    ::DestroyWindow(hwnd);
+    m_hwnd = nullptr;
+    if (quit) ::PostQuitMessage(static_cast<int>(quitCode));
+    return m_result;
+}
+
+void CDialogBase::EndDialog(INT_PTR result) noexcept {
+    m_result = result;
+    m_ended = true;
+    // Wake the loop in case no other message is queued.
+    if (m_hwnd != nullptr) ::PostMessageA(m_hwnd, WM_NULL, 0, 0);
+}
+
+bool CDialogBase::PreTranslateMessage(MSG*) { return false; }
+
+void CDialogBase::OnCommand(UINT id, UINT, HWND) {
+    if (id == IDOK) OnOK();
+    else if (id == IDCANCEL) OnCancel();
+}
+
+HBRUSH CDialogBase::OnCtlColor(HDC dc, HWND control, UINT kind) {
+    if (control != nullptr && control != m_hwnd && CSubclassedControl::FromHandle(control) != nullptr) {
+        return reinterpret_cast<HBRUSH>(::SendMessageA(control, kReflectedCtlColor, reinterpret_cast<WPARAM>(dc), kind));
+    }
+    return nullptr;
+}
+
+bool CDialogBase::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+INT_PTR CALLBACK CDialogBase::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CDialogBase* self = nullptr;
+    if (message == WM_INITDIALOG) {
+        self = reinterpret_cast<CDialogBase*>(lParam);
+        self->m_hwnd = hwnd;
+        ::SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
+    } else {
+        self = reinterpret_cast<CDialogBase*>(::GetWindowLongPtrA(hwnd, DWLP_USER));
+    }
+    if (self == nullptr) return FALSE;  // messages before WM_INITDIALOG
+    try {
+        return self->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+INT_PTR CDialogBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog();
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return TRUE;
+    case WM_TIMER:
+        OnTimer(static_cast<UINT_PTR>(wParam));
+        return TRUE;
+    case WM_HELP:
+        return OnHelp(*reinterpret_cast<const HELPINFO*>(lParam)) ? TRUE : FALSE;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        // Colour replies go back directly, not through DWLP_MSGRESULT.
+        return reinterpret_cast<INT_PTR>(OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam),
+                                                    message - WM_CTLCOLORMSGBOX));
+    case WM_NCDESTROY: {
+        LRESULT ignored = 0;
+        OnMessage(message, wParam, lParam, ignored);
+        ::SetWindowLongPtrA(m_hwnd, DWLP_USER, 0);
+        m_hwnd = nullptr;
+        return FALSE;
+    }
+    default:
+        break;
+    }
+    LRESULT result = 0;
+    if (!OnMessage(message, wParam, lParam, result)) return FALSE;
+    switch (message) {
+    case WM_QUERYDRAGICON:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+        return static_cast<INT_PTR>(result);
+    default:
+        ::SetWindowLongPtrA(m_hwnd, DWLP_MSGRESULT, result);
+        return TRUE;
+    }
+}
+
+}  // namespace win
