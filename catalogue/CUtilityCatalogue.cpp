@@ -89,6 +89,14 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
+// True when text begins with key, a keyword that takes values, case ignored
+// and compared over the key's length, unless "=" follows the key there: the
+// file has no "=" sign, so DIRECTORY=x is a word of its own and not the key.
+bool StartsWithKey(std::string_view text, std::string_view key)
+{
+    return StartsWithNoCase(text, key) && (text.size() == key.size() || text[key.size()] != '=');
+}
+
 // The text of a piece as a line: a zero byte ends it, as it ends a C string.
 std::string_view LineText(const std::string& piece)
 {
@@ -225,17 +233,17 @@ void CUtilityCatalogue::ReadTopLevelLine(CTextLineReader& reader, std::string& l
     // Keywords count only at the start of the line. None of them begins with
     // another, so at most one matches; a line therefore starts at most one
     // block, also when a block ran to the end of the file.
-    if (StartsWithNoCase(text, kSystemPathKey))
+    if (StartsWithKey(text, kSystemPathKey))
     {
         CopyToField(systemPath, tokens[1]);
         return;
     }
-    if (StartsWithNoCase(text, kDeviceTypesKey))
+    if (StartsWithKey(text, kDeviceTypesKey))
     {
         ReadDeviceTypes();
         return;
     }
-    if (StartsWithNoCase(text, kTimerTicksKey))
+    if (StartsWithKey(text, kTimerTicksKey))
     {
         timerTicks = LeadingInteger(tokens[1]);
         return;
@@ -283,14 +291,14 @@ void CUtilityCatalogue::ReadOperationBlock(CTextLineReader& reader, std::string&
     ReadBlockLines(*this, reader, line, endKeyword, [&] {
         if (entry == nullptr)
             return;
-        if (StartsWithNoCase(tokens[0], kDirectoryKey))
+        if (StartsWithKey(tokens[0], kDirectoryKey))
         {
             CopyToField(entry->directory, tokens[1]);
             CopyToField(entry->displayName, displayName);
         }
-        if (StartsWithNoCase(tokens[0], kProgramNameKey))
+        if (StartsWithKey(tokens[0], kProgramNameKey))
             CopyToField(entry->programName, tokens[1]);
-        if (StartsWithNoCase(tokens[0], kDevicesKey))
+        if (StartsWithKey(tokens[0], kDevicesKey))
             entry->enabled = DevicesApplyTo(deviceType);
     });
 
@@ -309,7 +317,7 @@ void CUtilityCatalogue::ReadPackageBlock(CTextLineReader& reader, std::string& l
         package->clear(); // a block without a "DIRECTORY" line names no directory
 
     ReadBlockLines(*this, reader, line, endKeyword, [&] {
-        if (package != nullptr && StartsWithNoCase(tokens[0], kDirectoryKey))
+        if (package != nullptr && StartsWithKey(tokens[0], kDirectoryKey))
             *package = tokens[1];
     });
 

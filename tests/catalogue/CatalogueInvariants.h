@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+class CUtilityCatalogue;
+
+// Checks what must hold after any reading, whatever the file held: every
+// count within its table, every text field terminated within its width,
+// entries past operationCount untouched and slot 0 of the device types empty.
+// Returns a description of the first violation, or an empty string.
+std::string FindCatalogueInvariantViolation(const CUtilityCatalogue& catalogue);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "CatalogueInvariants.h"
+#include "CatalogueTestFiles.h"
+#include "catalogue/CUtilityCatalogue.h"
+
+// A fresh catalogue for each test (it is large, so it lives on the heap), and
+// the checks that every reading must pass.
+class CatalogueTest : public testing::Test
+{
+protected:
+    CUtilityCatalogue& catalogue() { return *catalogueStorage; }
+
+    // Reads a fixture and checks the catalogue's invariants afterwards.
+    int ReadFixture(const std::string& name, const std::string& deviceType)
+    {
+        return ReadPath(FixturePath(name), deviceType);
+    }
+
+    // Reads the given bytes as a configuration file.
+    int ReadText(const std::string& contents, const std::string& deviceType)
+    {
+        CTemporaryConfigurationFile file(contents);
+        return ReadPath(file.Path(), deviceType);
+    }
+
+    int ReadPath(const std::string& path, const std::string& deviceType)
+    {
+        const int result = catalogue().Read(path, deviceType);
+        EXPECT_EQ(FindCatalogueInvariantViolation(catalogue()), "");
+        return result;
+    }
+
+    // Flags of the entries in use, one character '0' or '1' per entry.
+    std::string EnabledFlags()
+    {
+        std::string flags;
+        for (int i = 0; i < catalogue().operationCount; ++i)
+            flags += catalogue().entries[i].enabled ? '1' : '0';
+        return flags;
+    }
+
+private:
+    std::unique_ptr<CUtilityCatalogue> catalogueStorage = std::make_unique<CUtilityCatalogue>();
+};
