@@ -13,10 +13,11 @@ CInstallUtilityApp theApp;
 
 const char* const kApplicationName = "Tarsel Install Utility";
 
+CInstallUtilityApp::CInstallUtilityApp() { win::CAppContext::SetAppName(kApplicationName); }
+
 bool CInstallUtilityApp::InitInstance(const CInstanceMutex& guard) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
-    win::CAppContext::SetAppName(kApplicationName);
 
     if (guard.AlreadyExists()) {
         ::MessageBoxA(nullptr, "Another instance is running!", nullptr, MB_OK);

@@ -10,6 +10,9 @@ class CInstanceMutex;
 
 class CInstallUtilityApp {
 public:
+    // Names the application (the caption of its message boxes).
+    CInstallUtilityApp();
+
     // Start-up: refuses a second copy and Windows 95/98, then runs the main
     // window until it closes. Always returns false (the process then ends).
     bool InitInstance(const CInstanceMutex& guard);

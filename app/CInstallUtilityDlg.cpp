@@ -109,6 +109,9 @@ bool CInstallUtilityDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT&
     case WM_QUERYDRAGICON:
         result = reinterpret_cast<LRESULT>(m_hIcon.get());
         return true;
+    case WM_DESTROY:
+        win::CAppContext::SetMainWindow(nullptr);
+        return false;
     default:
         return false;
     }

@@ -24,10 +24,15 @@ bool CProfileFile::GetString(const std::string& section, const std::string& key,
     std::vector<char> buffer(static_cast<size_t>(size), '\0');
     buffer[buffer.size() - 2] = 'x';
     buffer[buffer.size() - 1] = 'x';
-    ::GetPrivateProfileStringA(OrNull(section), OrNull(key), defaultText.c_str(), buffer.data(),
-                               static_cast<DWORD>(size), fileName.c_str());
-    // Only a list that filled the buffer ends in two NULs.
-    const bool complete = !(buffer[buffer.size() - 2] == '\0' && buffer[buffer.size() - 1] == '\0');
+    const DWORD copied = ::GetPrivateProfileStringA(OrNull(section), OrNull(key), defaultText.c_str(), buffer.data(),
+                                                    static_cast<DWORD>(size), fileName.c_str());
+    // Only a list that filled the buffer ends in two NULs. Some
+    // implementations write just the first of them, so a list read that
+    // reports size-2 characters counts as cut short too.
+    const bool listRead = section.empty() || key.empty();
+    const bool filled = (buffer[buffer.size() - 2] == '\0' && buffer[buffer.size() - 1] == '\0') ||
+                        (listRead && copied == static_cast<DWORD>(size - 2));
+    const bool complete = !filled;
     const void* end = std::memchr(buffer.data(), '\0', buffer.size());
     const size_t length = end ? static_cast<const char*>(end) - buffer.data() : buffer.size();
     value.assign(buffer.data(), length);

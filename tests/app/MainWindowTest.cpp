@@ -1,0 +1,210 @@
+// The main window built from its real template in this process, driven from
+// a second thread: the install directory, its settings entry, the buttons'
+// checks and messages, the About box and the example line.
+#include "app/CInstallUtilityApp.h"
+#include "app/CInstallUtilityDlg.h"
+#include "app/CProfileFile.h"
+#include "resources/resource.h"
+
+#include "ModalRunner.h"
+#include "TestEnvironment.h"
+#include "UiDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kAppCaption = "Tarsel Install Utility";
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::DeleteFileA(settingsPath.c_str());
+        theApp.m_strInstallDir.clear();
+        theApp.CheckPlatform();
+    }
+    void TearDown() override { ::DeleteFileA(settingsPath.c_str()); }
+
+    std::string ReadSetting() const {
+        std::string value;
+        CProfileFile(settingsPath, 1024).GetString("SAVED_SOURCE_PATH", "Source", value, "<none>");
+        return value;
+    }
+
+    const std::string programDir = testenv::TestProgramDirectory();
+    const std::string settingsPath = programDir + "\\TarselInstallUtility.ini";
+    testenv::ScratchDirectory source{"main-window-source"};
+};
+
+TEST_F(MainWindowTest, TemplateControlsTextsAndTabOrder) {
+    CInstallUtilityDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        EXPECT_EQ(ui::GetText(hwnd), "Halvern Install Utility");
+        struct Item {
+            int id;
+            const char* text;
+            bool tabStop;
+        } items[] = {
+            {IDC_BROWSE, "...", true},
+            {IDC_INSTALL_DIR, nullptr, true},
+            {IDC_INSTALL_SYSTEM, "&Install System Software on PC", true},
+            {IDC_UPDATE_SYSTEM, "&Update System Software on PC", true},
+            {IDC_UTILITIES, "Utilities", true},
+            {IDCANCEL, "Done", true},
+            {IDC_EXAMPLE_LABEL, "( ex.   x:\\rova_install_x.xx\\install4400 )", false},
+            {IDC_INSTALL_APPS, "Install Application Software on PC", true},
+        };
+        for (const Item& item : items) {
+            HWND control = ::GetDlgItem(hwnd, item.id);
+            ASSERT_NE(control, nullptr) << item.id;
+            if (item.text) {
+                EXPECT_EQ(ui::GetText(control), item.text);
+            }
+            EXPECT_EQ((::GetWindowLongPtrA(control, GWL_STYLE) & WS_TABSTOP) != 0, item.tabStop) << item.id;
+        }
+        // Tab order: browse, edit, the three buttons, Done, then (statics) Install Application.
+        EXPECT_EQ(::GetNextDlgTabItem(hwnd, ::GetDlgItem(hwnd, IDC_BROWSE), FALSE), ::GetDlgItem(hwnd, IDC_INSTALL_DIR));
+        EXPECT_EQ(::GetNextDlgTabItem(hwnd, ::GetDlgItem(hwnd, IDCANCEL), FALSE), ::GetDlgItem(hwnd, IDC_INSTALL_APPS));
+        // No default push button; the first focus is the "..." button.
+        for (int id : {IDC_BROWSE, IDC_INSTALL_SYSTEM, IDC_UPDATE_SYSTEM, IDC_UTILITIES, IDCANCEL, IDC_INSTALL_APPS})
+            EXPECT_FALSE(::GetWindowLongPtrA(::GetDlgItem(hwnd, id), GWL_STYLE) & BS_DEFPUSHBUTTON) << id;
+        EXPECT_EQ(ui::FocusedItem(hwnd), ::GetDlgItem(hwnd, IDC_BROWSE));
+        EXPECT_TRUE(::GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    });
+}
+
+TEST_F(MainWindowTest, FirstStartShowsTheProgramDirectory) {
+    CInstallUtilityDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), programDir);
+        EXPECT_EQ(theApp.m_strInstallDir, programDir);
+    });
+}
+
+TEST_F(MainWindowTest, RememberedDirectoryIsShownUnchecked) {
+    CProfileFile(settingsPath, 1024).WriteString("SAVED_SOURCE_PATH", "Source", "Q:\\gone\\install4400\\");
+    CInstallUtilityDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), "Q:\\gone\\install4400\\");
+        EXPECT_EQ(theApp.m_strInstallDir, "Q:\\gone\\install4400\\");
+    });
+}
+
+TEST_F(MainWindowTest, EnterTakesTheTextAndFocusLossWritesIt) {
+    CInstallUtilityDlg dialog;
+    const INT_PTR result = ui::RunModal(dialog, [&](HWND hwnd) {
+        ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+        ui::SetItemText(hwnd, IDC_INSTALL_DIR, "D:\\typed dir");
+        ui::PressKey(::GetDlgItem(hwnd, IDC_INSTALL_DIR), VK_RETURN);
+        ASSERT_TRUE(ui::WaitUntil([] { return theApp.m_strInstallDir == "D:\\typed dir"; }));
+        EXPECT_TRUE(::IsWindowVisible(hwnd));           // Enter does not end the window
+        EXPECT_EQ(ReadSetting(), "<none>");              // nor writes the settings file
+        ui::FocusItem(hwnd, IDC_UTILITIES);
+        EXPECT_EQ(ReadSetting(), "D:\\typed dir");
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(MainWindowTest, InstallAndUpdateNeedADirectoryAndItsDeviceTypesFile) {
+    struct Case {
+        int button;
+        std::string directory;
+        bool writeDeviceTypes;
+        const char* message;  // null: the window would open, no message
+    } cases[] = {
+        {IDC_INSTALL_SYSTEM, "", false, "Please enter an Install Directory before proceeding.   "},
+        {IDC_UPDATE_SYSTEM, "", false, "Please enter an Install Directory before proceeding.   "},
+        {IDC_INSTALL_SYSTEM, source.path(), false,
+         "The file oxadevicetypes.dat won't open. Check install Directory source."},
+        {IDC_UPDATE_SYSTEM, source.path(), false,
+         "The file oxadevicetypes.dat won't open. Check install Directory source."},
+    };
+    for (const Case& c : cases) {
+        ::DeleteFileA((source / "oxadevicetypes.dat").c_str());
+        CInstallUtilityDlg dialog;
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+            ui::SetItemText(hwnd, IDC_INSTALL_DIR, c.directory);
+            // A mouse click on the button: the edit loses the focus first and commits.
+            ui::ClickItem(hwnd, c.button);
+            const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+            ASSERT_NE(box.hwnd, nullptr) << c.button << " " << c.directory;
+            EXPECT_EQ(box.text, c.message);
+            EXPECT_EQ(box.caption, kAppCaption);
+            EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+            EXPECT_FALSE(box.hasIcon);
+            EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+            EXPECT_EQ(ReadSetting(), c.directory);
+        });
+    }
+}
+
+TEST_F(MainWindowTest, DirectoryWithTrailingBackslashFindsTheDeviceTypesFile) {
+    testenv::WriteFile(source / "oxadevicetypes.dat", "RK7\n");
+    CInstallUtilityDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+        ui::SetItemText(hwnd, IDC_INSTALL_DIR, source.path() + "\\");
+        ui::ClickItem(hwnd, IDC_UPDATE_SYSTEM);
+        ASSERT_TRUE(ui::WaitUntil([&] { return theApp.m_strInstallDir == source.path() + "\\"; }));
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox(0, 1500);
+        EXPECT_NE(box.text, "The file oxadevicetypes.dat won't open. Check install Directory source.");
+    });
+}
+
+TEST_F(MainWindowTest, UtilitiesWithoutServerShowsTheServerMessage) {
+    CInstallUtilityDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ui::ClickItem(hwnd, IDC_UTILITIES);
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr);
+        EXPECT_EQ(box.text,
+                  "Can't find NFS SERVER running on this PC....Please start NFS Server before proceeding.");
+        EXPECT_EQ(box.caption, kAppCaption);
+        EXPECT_TRUE(box.hasIcon);
+        EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+        EXPECT_FALSE(::IsWindowEnabled(hwnd) == FALSE);  // back in the main window
+    });
+}
+
+TEST_F(MainWindowTest, SystemMenuOpensTheAboutBox) {
+    CInstallUtilityDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        HMENU menu = ::GetSystemMenu(hwnd, FALSE);
+        char item[128] = "";
+        ASSERT_GT(::GetMenuStringA(menu, 0x10, item, sizeof(item), MF_BYCOMMAND), 0);
+        EXPECT_STREQ(item, "&About Tarsel Install Utility...");
+
+        ::PostMessageA(hwnd, WM_SYSCOMMAND, 0x10, 0);
+        HWND about = ui::WaitForDialog("About Tarsel Install Utility");
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(ui::GetItemText(about, IDC_VERSION_TEXT), "Tarsel Install Utility Version 2.3");
+        EXPECT_FALSE(::IsWindowEnabled(hwnd));  // the main window waits for the box
+        ::PostMessageA(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        EXPECT_TRUE(ui::WaitUntil([&] { return !::IsWindow(about); }));
+        EXPECT_TRUE(ui::WaitUntil([&] { return ::IsWindowEnabled(hwnd) != FALSE; }));
+    });
+}
+
+TEST_F(MainWindowTest, ExampleLineIsPaintedBoldGreen) {
+    CInstallUtilityDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        HWND label = ::GetDlgItem(hwnd, IDC_EXAMPLE_LABEL);
+        EXPECT_TRUE(::GetWindowLongPtrA(label, GWL_STYLE) & SS_NOTIFY);
+        ::RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        ::Sleep(200);
+        RECT client{};
+        ::GetClientRect(label, &client);
+        HDC dc = ::GetDC(label);
+        int green = 0;
+        for (int y = 0; y < client.bottom; ++y) {
+            for (int x = 0; x < client.right; ++x) {
+                if (::GetPixel(dc, x, y) == RGB(0, 128, 0)) ++green;
+            }
+        }
+        ::ReleaseDC(label, dc);
+        EXPECT_GT(green, 100);  // a solid (not antialiased-away) green body of text
+    });
+}
+
+}  // namespace

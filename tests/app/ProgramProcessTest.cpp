@@ -1,0 +1,107 @@
+// The real program as separate processes: one copy at a time, the install
+// directory remembered across starts, and the server check against a real
+// process named like the server.
+#include "app/CInstallUtilityApp.h"
+#include "app/CInstallUtilityDlg.h"
+#include "resources/resource.h"
+
+#include "TestEnvironment.h"
+#include "UiDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kMainCaption = "Halvern Install Utility";
+
+class ProgramProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_PROGRAM_PATH), program));
+    }
+    bool Start(testenv::ChildProcess& process) { return process.Start("\"" + program + "\"", dir.path()); }
+
+    testenv::ScratchDirectory dir{"program"};
+    const std::string program = dir / "TarselInstallUtility.exe";
+};
+
+TEST_F(ProgramProcessTest, SecondCopyIsRefusedAndTheFirstCarriesOn) {
+    testenv::ChildProcess first;
+    ASSERT_TRUE(Start(first));
+    HWND firstWindow = ui::WaitForDialog(kMainCaption, first.id());
+    ASSERT_NE(firstWindow, nullptr);
+
+    testenv::ChildProcess second;
+    ASSERT_TRUE(Start(second));
+    const ui::MessageBoxInfo box = ui::WaitForMessageBox(second.id());
+    ASSERT_NE(box.hwnd, nullptr);
+    EXPECT_EQ(box.text, "Another instance is running!");
+    EXPECT_EQ(ui::WaitForDialog(kMainCaption, second.id(), 500), nullptr);
+
+    // While the refusal is still shown, a third copy is refused too, even
+    // after the first has gone.
+    ::PostMessageA(firstWindow, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(first.WaitForExit(10000));
+    testenv::ChildProcess third;
+    ASSERT_TRUE(Start(third));
+    const ui::MessageBoxInfo thirdBox = ui::WaitForMessageBox(third.id());
+    EXPECT_EQ(thirdBox.text, "Another instance is running!");
+    ui::AnswerMessageBox(thirdBox.hwnd, IDOK);
+    EXPECT_TRUE(third.WaitForExit(10000));
+
+    EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+    EXPECT_TRUE(second.WaitForExit(10000));
+}
+
+TEST_F(ProgramProcessTest, DirectoryIsRememberedAcrossStarts) {
+    {
+        testenv::ChildProcess run;
+        ASSERT_TRUE(Start(run));
+        HWND hwnd = ui::WaitForDialog(kMainCaption, run.id());
+        ASSERT_NE(hwnd, nullptr);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), dir.path());
+        ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+        ui::SetItemText(hwnd, IDC_INSTALL_DIR, "E:\\rova_install_2.30\\install4400");
+        ui::FocusItem(hwnd, IDCANCEL);
+        ::PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ASSERT_TRUE(run.WaitForExit(10000));
+    }
+    const std::string settings = testenv::ReadFile(dir / "TarselInstallUtility.ini");
+    EXPECT_NE(settings.find("[SAVED_SOURCE_PATH]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Source=E:\\rova_install_2.30\\install4400"), std::string::npos) << settings;
+
+    testenv::ChildProcess again;
+    ASSERT_TRUE(Start(again));
+    HWND hwnd = ui::WaitForDialog(kMainCaption, again.id());
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), "E:\\rova_install_2.30\\install4400");
+    ::PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(again.WaitForExit(10000));
+}
+
+TEST(NfsServerCheck, TrueExactlyWhileAProcessNamedLikeTheServerRuns) {
+    theApp.CheckPlatform();
+    ASSERT_EQ(theApp.m_dwPlatformId, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
+    EXPECT_FALSE(CInstallUtilityDlg::IsNfsServerRunning());
+
+    testenv::ScratchDirectory dir("nfs");
+    for (const char* name : {"nfs_serv.exe", "MyNfs_serv.EXE"}) {
+        const std::string server = dir / name;
+        ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_IDLE_PROCESS_PATH), server));
+        testenv::ChildProcess process;
+        ASSERT_TRUE(process.Start("\"" + server + "\""));
+        EXPECT_TRUE(ui::WaitUntil([] { return CInstallUtilityDlg::IsNfsServerRunning(); }, 5000)) << name;
+        process.Kill();
+        EXPECT_FALSE(CInstallUtilityDlg::IsNfsServerRunning()) << name;
+    }
+
+    // A differently named process is not the server.
+    const std::string other = dir / "Nfs_serv.exe.bak.exe";
+    ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_IDLE_PROCESS_PATH), other));
+    testenv::ChildProcess process;
+    ASSERT_TRUE(process.Start("\"" + other + "\""));
+    ::Sleep(300);
+    EXPECT_FALSE(CInstallUtilityDlg::IsNfsServerRunning());
+}
+
+}  // namespace

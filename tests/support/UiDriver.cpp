@@ -1,0 +1,207 @@
+#include "UiDriver.h"
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+std::string ClassOf(HWND hwnd) {
+    char name[64] = "";
+    ::GetClassNameA(hwnd, name, sizeof(name));
+    return name;
+}
+
+struct ChildScan {
+    std::vector<HWND> children;
+};
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param) {
+    reinterpret_cast<ChildScan*>(param)->children.push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> Children(HWND parent) {
+    ChildScan scan;
+    ::EnumChildWindows(parent, &CollectChild, reinterpret_cast<LPARAM>(&scan));
+    return scan.children;
+}
+
+struct TopScan {
+    DWORD processId;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectTop(HWND hwnd, LPARAM param) {
+    auto* scan = reinterpret_cast<TopScan*>(param);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == scan->processId && ::IsWindowVisible(hwnd) && ClassOf(hwnd) == "#32770") scan->windows.push_back(hwnd);
+    return TRUE;
+}
+
+bool IsMessageBox(HWND hwnd) {
+    bool hasText = false;
+    for (HWND child : Children(hwnd)) {
+        const std::string cls = ClassOf(child);
+        if (cls == "Edit" || cls == "ComboBox" || cls == "ListBox") return false;
+        if (cls == "Static" && !(::GetWindowLongPtrA(child, GWL_STYLE) & SS_ICON) && !GetText(child).empty())
+            hasText = true;
+    }
+    return hasText;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (condition()) return true;
+        if (::GetTickCount64() >= end) return false;
+        ::Sleep(20);
+    }
+}
+
+std::vector<HWND> DialogWindows(DWORD processId) {
+    TopScan scan{processId == 0 ? ::GetCurrentProcessId() : processId, {}};
+    ::EnumWindows(&CollectTop, reinterpret_cast<LPARAM>(&scan));
+    return scan.windows;
+}
+
+HWND WaitForDialog(const std::string& caption, DWORD processId, DWORD timeoutMs) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND hwnd : DialogWindows(processId)) {
+                if (GetText(hwnd) == caption) {
+                    found = hwnd;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+MessageBoxInfo ReadMessageBox(HWND box) {
+    MessageBoxInfo info;
+    info.hwnd = box;
+    info.caption = GetText(box);
+    for (HWND child : Children(box)) {
+        const std::string cls = ClassOf(child);
+        const LONG_PTR style = ::GetWindowLongPtrA(child, GWL_STYLE);
+        if (cls == "Static") {
+            if (style & SS_ICON) {
+                if (::SendMessageA(child, STM_GETICON, 0, 0) != 0) info.hasIcon = true;
+            } else if (info.text.empty()) {
+                info.text = GetText(child);
+            }
+        } else if (cls == "Button" && ::IsWindowVisible(child)) {
+            info.buttons.push_back(GetText(child));
+        }
+    }
+    return info;
+}
+
+MessageBoxInfo WaitForMessageBox(DWORD processId, DWORD timeoutMs, const std::vector<HWND>& ignore) {
+    MessageBoxInfo info;
+    WaitUntil(
+        [&] {
+            for (HWND hwnd : DialogWindows(processId)) {
+                if (std::find(ignore.begin(), ignore.end(), hwnd) != ignore.end()) continue;
+                if (IsMessageBox(hwnd)) {
+                    info = ReadMessageBox(hwnd);
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return info;
+}
+
+bool AnswerMessageBox(HWND box, int commandId) {
+    ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(commandId, BN_CLICKED), 0);
+    return WaitUntil([&] { return !::IsWindow(box) || !::IsWindowVisible(box); });
+}
+
+bool NoMessageBoxWithin(DWORD waitMs, DWORD processId, const std::vector<HWND>& ignore) {
+    return WaitForMessageBox(processId, waitMs, ignore).hwnd == nullptr;
+}
+
+std::string GetText(HWND window) {
+    char buffer[4096] = "";
+    const LRESULT length = ::SendMessageA(window, WM_GETTEXT, sizeof(buffer), reinterpret_cast<LPARAM>(buffer));
+    return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+std::string GetItemText(HWND dialog, int id) { return GetText(::GetDlgItem(dialog, id)); }
+
+void SetItemText(HWND dialog, int id, const std::string& text) {
+    ::SendMessageA(::GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void FocusItem(HWND dialog, int id) {
+    ::SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(dialog, id)), TRUE);
+}
+
+HWND FocusedItem(HWND dialog) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+void ClickItem(HWND dialog, int id) {
+    HWND control = ::GetDlgItem(dialog, id);
+    ::PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    ::PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+void PressKey(HWND window, UINT virtualKey) {
+    const UINT scan = ::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC);
+    ::PostMessageA(window, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
+    ::PostMessageA(window, WM_KEYUP, virtualKey, 1 | (scan << 16) | (3u << 30));
+}
+
+std::vector<std::string> ComboItems(HWND dialog, int id) {
+    HWND combo = ::GetDlgItem(dialog, id);
+    std::vector<std::string> items;
+    const LRESULT count = ::SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char buffer[1024] = "";
+        const LRESULT length = ::SendMessageA(combo, CB_GETLBTEXTLEN, i, 0);
+        if (length >= 0 && length < static_cast<LRESULT>(sizeof(buffer)))
+            ::SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer));
+        items.emplace_back(buffer);
+    }
+    return items;
+}
+
+int ComboSelection(HWND dialog, int id) {
+    return static_cast<int>(::SendMessageA(::GetDlgItem(dialog, id), CB_GETCURSEL, 0, 0));
+}
+
+std::string ComboSelectedText(HWND dialog, int id) {
+    const int index = ComboSelection(dialog, id);
+    if (index < 0) return {};
+    const std::vector<std::string> items = ComboItems(dialog, id);
+    return index < static_cast<int>(items.size()) ? items[index] : std::string();
+}
+
+bool SelectComboItem(HWND dialog, int id, const std::string& text) {
+    const std::vector<std::string> items = ComboItems(dialog, id);
+    const auto found = std::find(items.begin(), items.end(), text);
+    if (found == items.end()) return false;
+    HWND combo = ::GetDlgItem(dialog, id);
+    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(found - items.begin()), 0);
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    return true;
+}
+
+bool CloseDialog(HWND dialog, DWORD timeoutMs) {
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return WaitUntil([&] { return !::IsWindow(dialog); }, timeoutMs);
+}
+
+}  // namespace ui
