@@ -1,0 +1,174 @@
+// The rules of the result, progress and message files, and what a run makes
+// of a sequence of them.
+#include "utilities/CResultProtocol.h"
+#include "utilities/ResultFileText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct ResultCase
+{
+    const char* content;
+    const char* outcome;  // nullptr: no outcome
+};
+
+class ResultFileTest : public testing::TestWithParam<ResultCase>
+{
+};
+
+TEST_P(ResultFileTest, FirstResultLineDecidesTheOutcome)
+{
+    CResultProtocol run("prog.exe");
+    const std::optional<std::string> outcome = run.OnResultFile(GetParam().content);
+    if (GetParam().outcome == nullptr)
+        EXPECT_FALSE(outcome.has_value()) << *outcome;
+    else
+        EXPECT_EQ(outcome.value_or("<none>"), GetParam().outcome);
+    EXPECT_TRUE(run.IsDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ResultFileTest,
+    testing::Values(
+        ResultCase{"Result: Success\n", "OPERATION COMPLETED"},
+        ResultCase{"RESULT:success", "OPERATION COMPLETED"},
+        ResultCase{"result :\t Success \r\n", "OPERATION COMPLETED"},
+        ResultCase{"Result: Successful\n", "OPERATION ERROR"},
+        ResultCase{"Result: FAILED\n", "OPERATION ERROR"},
+        ResultCase{"Result Success\n", "OPERATION ERROR"},  // no colon: the whole line is the value
+        ResultCase{"Results: Success\n", "OPERATION COMPLETED"},
+        ResultCase{"log line\nResult: Success\nResult: FAILED\n", "OPERATION COMPLETED"},
+        ResultCase{"Result: a: Success\n", "OPERATION ERROR"},  // only the first colon splits
+        ResultCase{" Result: Success\n", nullptr},  // not at the start of the line
+        ResultCase{"Result:\n", nullptr},           // empty value
+        ResultCase{"", nullptr},
+        ResultCase{"no result here\n", nullptr},
+        ResultCase{"\x1AResult: Success\n", nullptr},  // Ctrl+Z ends a text file
+        ResultCase{"Res\0ult: Success\n", nullptr}));
+
+TEST(ResultFile, LineOverTheBufferIsReadInPieces)
+{
+    // The first 255 characters are the result line; the rest is a line of
+    // its own, so a result word beyond them is not part of the value.
+    const std::string longLine = "Result: " + std::string(247, 'x') + "Success\n";
+    EXPECT_EQ(SplitIntoPieces(longLine).size(), 2u);
+    EXPECT_EQ(FirstResultValue(longLine).value_or("<none>"), std::string(247, 'x'));
+    CResultProtocol run("p");
+    EXPECT_EQ(run.OnResultFile(longLine).value_or(""), "OPERATION ERROR");
+
+    // The second piece starts with "Result": it is not the first result line
+    // when the first piece is one, but it is when the first is not.
+    const std::string spill = std::string(255, '-') + "Result: Success\n";
+    EXPECT_EQ(FirstResultValue(spill).value_or("<none>"), "Success");
+}
+
+TEST(ResultFile, PiecesFollowTextModeReading)
+{
+    struct Case
+    {
+        std::string content;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"a\r\nb\n", {"a\n", "b\n"}},
+        {"a\rb", {"a\rb"}},
+        {"a\nb", {"a\n", "b"}},
+        {std::string(255, 'y') + "\n", {std::string(255, 'y'), "\n"}},
+        {std::string(254, 'y') + "\r\n", {std::string(254, 'y') + "\n"}},
+        {"a\x1A" "b\n", {"a"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitIntoPieces(c.content), c.pieces) << c.content;
+}
+
+TEST(ProgressFile, ProcessingReportsAreRecognisedByTheirFirstTenCharacters)
+{
+    struct Case
+    {
+        const char* content;
+        bool report;
+    } cases[] = {
+        {"Result: Processing step 3 of 5\n", true},
+        {"RESULT:processing", true},
+        {"Result: Processingxyz\n", true},
+        {"Result: Process\n", false},
+        {"Result: Success\n", false},
+        {"Processing\n", false},  // not a result line
+    };
+    for (const Case& c : cases) {
+        CResultProtocol run("burn.exe");
+        const auto text = run.OnProgressFile(c.content);
+        EXPECT_EQ(text.has_value(), c.report) << c.content;
+        if (c.report) {
+            EXPECT_EQ(*text, " OPERATION IN PROGRESS ( burn.exe )");
+        }
+    }
+}
+
+TEST(ProgressFile, FileWithoutResultLineRepeatsTheLastValue)
+{
+    CResultProtocol run("p");
+    EXPECT_FALSE(run.OnProgressFile("nothing\n"));
+    EXPECT_TRUE(run.OnProgressFile("Result: Processing 1\n"));
+    EXPECT_TRUE(run.OnProgressFile("no result line\n"));
+    EXPECT_FALSE(run.OnProgressFile("Result: idle\n"));
+    EXPECT_FALSE(run.OnProgressFile(""));
+}
+
+TEST(Run, ResultFileWithoutResultLineEndsARunOnlyAfterAReport)
+{
+    CResultProtocol quiet("p");
+    EXPECT_FALSE(quiet.OnResultFile("garbage\n"));
+    EXPECT_TRUE(quiet.IsDone());
+
+    CResultProtocol reported("p");
+    ASSERT_TRUE(reported.OnProgressFile("Result: Processing\n"));
+    EXPECT_EQ(reported.OnResultFile("garbage\n").value_or(""), "OPERATION ERROR");
+
+    // A result line replaces the report.
+    CResultProtocol replaced("p");
+    ASSERT_TRUE(replaced.OnProgressFile("Result: Processing\n"));
+    EXPECT_EQ(replaced.OnResultFile("Result: Success\n").value_or(""), "OPERATION COMPLETED");
+}
+
+TEST(MessageFile, TextIsTheWholeFileWithLeadingBlanksAndNoTrailingSpace)
+{
+    struct Case
+    {
+        std::string content;
+        std::string text;
+    } cases[] = {
+        {"one\ntwo\n", " one\r\n two\r\n"},
+        {"one  \t\r\ntwo", " one\r\n two\r\n"},
+        {"one\n\n   \ntwo\n", " one\r\n two\r\n"},   // blank lines add nothing
+        {"\n\n\none\n", "\r\n one\r\n"},              // except one at the start
+        {std::string("a\n\0b\nc\n", 7), " a\r\n\r\n c\r\n"},  // NUL at a piece's start: empty line
+        {std::string("a\0b\n", 4), " a\r\n"},          // a piece ends at its NUL
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageTextFromFile(c.content), c.text) << c.content;
+}
+
+TEST(MessageFile, ReadOnlyWhenItGrows)
+{
+    CResultProtocol run("p");
+    EXPECT_FALSE(run.OnMessageFile(0, ""));
+    EXPECT_EQ(run.OnMessageFile(4, "one\n").value_or(""), " one\r\n");
+    EXPECT_FALSE(run.OnMessageFile(4, "two\n"));  // same size, other text: not read again
+    EXPECT_FALSE(run.OnMessageFile(3, "ab\n"));   // shrunk
+    EXPECT_EQ(run.OnMessageFile(8, "one\ntwo\n").value_or(""), " one\r\n two\r\n");
+    // Grown but only white space: nothing to show, the size is remembered.
+    CResultProtocol blank("p");
+    EXPECT_EQ(blank.OnMessageFile(2, "  ").value_or("<none>"), "\r\n");
+}
+
+TEST(Texts, StatusTexts)
+{
+    EXPECT_EQ(InProgressText("rel_5.2.bat"), " OPERATION IN PROGRESS ( rel_5.2.bat )");
+    EXPECT_EQ(TimeOutFailureText("getver.exe"), "FAILED to receive result file for Last Operation ( getver.exe )");
+}
+
+}  // namespace

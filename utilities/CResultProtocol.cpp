@@ -1,0 +1,38 @@
+#include "utilities/CResultProtocol.h"
+
+#include "utilities/ResultFileText.h"
+
+#include <utility>
+
+CResultProtocol::CResultProtocol(std::string runningProgram) : runningProgram(std::move(runningProgram)) {}
+
+std::optional<std::string> CResultProtocol::OnResultFile(std::string_view content)
+{
+    done = true;
+    if (std::optional<std::string> value = FirstResultValue(content))
+        outcome = *value;
+    if (outcome.empty())
+        return std::nullopt;
+    return OutcomeFromValue(outcome);
+}
+
+std::optional<std::string> CResultProtocol::OnProgressFile(std::string_view content)
+{
+    if (std::optional<std::string> value = FirstResultValue(content))
+        progressValue = *value;
+    if (!IsProgressReport(progressValue))
+        return std::nullopt;
+    outcome = InProgressText(runningProgram);
+    return outcome;
+}
+
+std::optional<std::string> CResultProtocol::OnMessageFile(std::uint64_t size, std::string_view content)
+{
+    if (!MessageFileGrew(size))
+        return std::nullopt;
+    lastMessageSize = size;
+    std::string text = MessageTextFromFile(content);
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
