@@ -7,6 +7,7 @@
 #include "app/ProgramPath.h"
 #include "app/SettingsPath.h"
 #include "resources/resource.h"
+#include "utilities/CUtilitiesDlg.h"
 #include "window/AppContext.h"
 #include "window/AppMessageBox.h"
 
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -201,6 +203,9 @@ void CInstallUtilityDlg::OnUtilities() {
         win::AppMessageBox(LoadResourceString(IDS_NFS_NOT_RUNNING), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // On the heap: the window holds the whole catalogue.
+    auto utilities = std::make_unique<CUtilitiesDlg>();
+    utilities->DoModal();
 }
 
 void CInstallUtilityDlg::OnInstallApps() {}
