@@ -113,7 +113,9 @@ TEST_P(LongLineTest, OverLongLinesGiveNoTokensButKeepTheirKeyword)
     EXPECT_EQ(catalogue().deviceTypeCount, GetParam().deviceTypeCount);
     ASSERT_EQ(catalogue().operationCount, GetParam().operationCount);
     if (GetParam().operationCount > 0)
+    {
         EXPECT_STREQ(catalogue().entries[0].directory, GetParam().directory);
+    }
 }
 
 const std::string kBlockBegin = "NET_VERIFICATION_BEGIN\n";
