@@ -1,0 +1,107 @@
+// Stands in for an operation program. It records how it was started and then
+// follows a script: the file beside it with its own name and the extension
+// ".script" (getver.exe reads getver.script). One command a line:
+//   record              write "fake_operation_record.txt" in the current
+//                       directory: command line, arguments, current directory
+//   sleep <ms>          pause
+//   progress <value>    write "oxaconfig_progress.txt" with "Result: <value>"
+//   message <text>      append a line to "oxaconfig_msg.txt"
+//   result <value>      write "oxaconfig_result.txt" with "Result: <value>"
+//   wait <file>         pause until <file> exists in the current directory
+//                       (at most 120 s): the tests give their cues this way
+//   hang                never end, never answer
+// Without a script it records and ends.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string Narrow(const wchar_t* text)
+{
+    const int size = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string result(size > 0 ? size - 1 : 0, '\0');
+    if (size > 1)
+        ::WideCharToMultiByte(CP_ACP, 0, text, -1, result.data(), size, nullptr, nullptr);
+    return result;
+}
+
+std::string OwnPath()
+{
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+std::string CurrentDirectory()
+{
+    char path[MAX_PATH] = "";
+    ::GetCurrentDirectoryA(MAX_PATH, path);
+    return path;
+}
+
+void Record()
+{
+    std::ofstream record("fake_operation_record.txt", std::ios::binary | std::ios::trunc);
+    record << "commandline=" << ::GetCommandLineA() << "\n";
+    int count = 0;
+    if (wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        record << "argc=" << count << "\n";
+        for (int i = 0; i < count; ++i)
+            record << "arg" << i << "=" << Narrow(arguments[i]) << "\n";
+        ::LocalFree(arguments);
+    }
+    record << "cwd=" << CurrentDirectory() << "\n";
+}
+
+void WriteResultLine(const char* file, const std::string& value)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << "Result: " << value << "\r\n";
+}
+
+}  // namespace
+
+int main()
+{
+    std::string scriptPath = OwnPath();
+    const std::string::size_type dot = scriptPath.find_last_of('.');
+    if (dot != std::string::npos && dot > scriptPath.find_last_of('\\'))
+        scriptPath.erase(dot);
+    scriptPath += ".script";
+
+    std::ifstream script(scriptPath);
+    if (!script) {
+        Record();
+        return 0;
+    }
+    std::string line;
+    while (std::getline(script, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::string::size_type blank = line.find(' ');
+        const std::string command = line.substr(0, blank);
+        const std::string argument = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+        if (command == "record") {
+            Record();
+        } else if (command == "sleep") {
+            ::Sleep(static_cast<DWORD>(std::stoul(argument)));
+        } else if (command == "progress") {
+            WriteResultLine("oxaconfig_progress.txt", argument);
+        } else if (command == "message") {
+            std::ofstream out("oxaconfig_msg.txt", std::ios::binary | std::ios::app);
+            out << argument << "\r\n";
+        } else if (command == "result") {
+            WriteResultLine("oxaconfig_result.txt", argument);
+        } else if (command == "wait") {
+            for (int i = 0; i < 12000 && ::GetFileAttributesA(argument.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+                ::Sleep(10);
+        } else if (command == "hang") {
+            ::Sleep(INFINITE);
+        }
+    }
+    return 0;
+}
