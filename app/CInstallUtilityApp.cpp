@@ -3,6 +3,7 @@
 #include "app/CInstallUtilityDlg.h"
 #include "app/CInstanceMutex.h"
 #include "app/PlatformName.h"
+#include "install/SystemProcedures.h"
 #include "window/AppContext.h"
 #include "window/AppMessageBox.h"
 
@@ -44,4 +45,12 @@ int CInstallUtilityApp::CheckPlatform() {
     if (name.empty()) return 0;
     win::AppMessageBox("This application is not supported on a " + name + " OS platform");
     return 1;
+}
+
+bool CInstallUtilityApp::InstallSystem(const std::string& callLetters, const std::string& systemType) {
+    return InstallNewSystem(m_strInstallDir, callLetters, systemType);
+}
+
+void CInstallUtilityApp::UpdateSystem(const std::string& systemName, const std::string& systemType) {
+    UpdateInstalledSystem(m_strInstallDir, systemName, systemType);
 }

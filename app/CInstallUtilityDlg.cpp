@@ -6,6 +6,9 @@
 #include "app/CProfileFile.h"
 #include "app/ProgramPath.h"
 #include "app/SettingsPath.h"
+#include "install/CInstallAppsDlg.h"
+#include "install/CInstallSystemDlg.h"
+#include "install/CUpdateSystemDlg.h"
 #include "resources/resource.h"
 #include "utilities/CUtilitiesDlg.h"
 #include "window/AppContext.h"
@@ -186,10 +189,15 @@ bool CInstallUtilityDlg::CheckInstallDirectory() {
 
 void CInstallUtilityDlg::OnInstallSystem() {
     if (!CheckInstallDirectory()) return;
+    CInstallSystemDlg window;
+    window.DoModal();
 }
 
 void CInstallUtilityDlg::OnUpdateSystem() {
     if (!CheckInstallDirectory()) return;
+    // On the heap: the window holds the whole catalogue.
+    auto window = std::make_unique<CUpdateSystemDlg>();
+    window->DoModal();
 }
 
 bool CInstallUtilityDlg::IsNfsServerRunning() {
@@ -208,4 +216,8 @@ void CInstallUtilityDlg::OnUtilities() {
     utilities->DoModal();
 }
 
-void CInstallUtilityDlg::OnInstallApps() {}
+void CInstallUtilityDlg::OnInstallApps() {
+    // On the heap: the window holds the whole catalogue.
+    auto window = std::make_unique<CInstallAppsDlg>();
+    window->DoModal();
+}

@@ -1,0 +1,115 @@
+#include "install/CInstallAppsDlg.h"
+
+#include "app/CInstallUtilityApp.h"
+#include "app/ProgramPath.h"
+#include "catalogue/PathHelpers.h"
+#include "install/CommandLines.h"
+#include "install/CommandRunner.h"
+#include "install/InstallTexts.h"
+#include "install/NameRules.h"
+#include "resources/resource.h"
+#include "window/AppMessageBox.h"
+#include "window/UniqueHandle.h"
+
+#include <algorithm>
+
+namespace messages = install_texts::apps_window;
+
+CInstallAppsDlg::CInstallAppsDlg(HWND parent) : CDialogBase(IDD_INSTALL_APPS, parent) {}
+
+BOOL CInstallAppsDlg::OnInitDialog() {
+    Bind(m_comboBatch, IDC_BATCH_LIST);
+    Bind(m_comboProgram, IDC_PACKAGE_LIST);
+    m_hIcon.SetOn(GetHwnd());
+
+    // A missing or unreadable file leaves the catalogue empty: no packages.
+    if (m_catalogue.packageCount == 0) m_catalogue.Read(ConfigurationPathFromProgramPath(GetProgramPath()), "");
+    FillProgramList();
+    std::string directory;
+    theApp.GetInstallDirectory(directory);
+    FillBatchList(directory, m_strProgram);
+    return TRUE;
+}
+
+void CInstallAppsDlg::FillProgramList() {
+    m_comboProgram.ResetContent();
+    const int count = std::min<int>(m_catalogue.packageCount, CUtilityCatalogue::kMaxPackages);
+    for (int index = 0; index < count; ++index) m_comboProgram.AddString(m_catalogue.packages[index]);
+    if (m_comboProgram.GetCount() > 0) {
+        m_comboProgram.SetCurSel(0);
+        m_strProgram = m_comboProgram.GetItemText(0);
+    }
+}
+
+void CInstallAppsDlg::FillBatchList(const std::string& directory, const std::string& package) {
+    const std::string pattern = PackageDirectory(directory, package) + "\\*";
+    // A pattern longer than a path may be is treated like a missing directory.
+    if (pattern.size() >= MAX_PATH) return;
+    WIN32_FIND_DATAA entry{};
+    const win::UniqueFindHandle find(::FindFirstFileA(pattern.c_str(), &entry));
+    if (!find) return;
+
+    m_comboBatch.ResetContent();
+    do {
+        const std::string name = entry.cFileName;
+        if (name == "." || name == "..") continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        // Any name holding ".bat" counts (setup.bat, install.bat.old), as written.
+        if (name.find(".bat") != std::string::npos) m_comboBatch.AddString(name);
+    } while (::FindNextFileA(find.get(), &entry));
+
+    // Only a listing read to its end chooses a batch file.
+    if (::GetLastError() != ERROR_NO_MORE_FILES) return;
+    if (m_comboBatch.GetCount() > 0) {
+        m_comboBatch.SetCurSel(0);
+        m_strBatch = m_comboBatch.GetItemText(0);
+    }
+}
+
+void CInstallAppsDlg::OnProgramChange() {
+    m_strProgram = m_comboProgram.GetSelectedText();
+    std::string directory;
+    theApp.GetInstallDirectory(directory);
+    FillBatchList(directory, m_strProgram);
+}
+
+void CInstallAppsDlg::OnBatchChange() { m_strBatch = m_comboBatch.GetSelectedText(); }
+
+void CInstallAppsDlg::OnCommand(UINT id, UINT code, HWND control) {
+    if (IsWaitingForCommand()) return;  // no commands while a batch file runs
+    switch (id) {
+    case IDC_PACKAGE_LIST:
+        if (code == CBN_SELCHANGE) OnProgramChange();
+        break;
+    case IDC_BATCH_LIST:
+        if (code == CBN_SELCHANGE) OnBatchChange();
+        break;
+    default:
+        CDialogBase::OnCommand(id, code, control);
+        break;
+    }
+}
+
+bool CInstallAppsDlg::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
+    return ShowWaitCursorWhileWaiting(message, result);
+}
+
+void CInstallAppsDlg::OnOK() {
+    // Setup: the window stays open afterwards.
+    std::string directory;
+    theApp.GetInstallDirectory(directory);
+    if (!StaysInsideDirectory(m_strProgram)) {
+        win::AppMessageBox(messages::PackageOutsideInstallDirectory(m_strProgram));
+        return;
+    }
+    const std::string batchPath = PackageDirectory(directory, m_strProgram) + "\\" + m_strBatch;
+    const std::string bad = UnsafePathCharacters(batchPath);
+    if (!bad.empty()) {
+        win::AppMessageBox(messages::UnsafeBatchPath(batchPath, bad));
+        return;
+    }
+    ::SetCurrentDirectoryA(PackageDirectory(directory, m_strProgram).c_str());
+    if (!RunInterpreterAndWait(PackageCommand(directory, m_strProgram, m_strBatch))) {
+        win::AppMessageBox(messages::kInterpreterNotStarted);
+    }
+}

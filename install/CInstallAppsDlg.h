@@ -1,0 +1,38 @@
+// The Install Application Programs window: the application packages named in
+// the configuration file, the batch files of the chosen package's directory
+// in the install source, and Setup, which runs the chosen batch file from
+// that directory. The window stays open.
+#pragma once
+
+#include "catalogue/CUtilityCatalogue.h"
+#include "install/AppIcons.h"
+#include "window/ComboBox.h"
+#include "window/DialogBase.h"
+
+#include <string>
+
+class CInstallAppsDlg : public win::CDialogBase {
+public:
+    explicit CInstallAppsDlg(HWND parent = nullptr);
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnCommand(UINT id, UINT code, HWND control) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void OnOK() override;
+
+private:
+    void FillProgramList();
+    // Lists the names containing ".bat" in directory\package. When that
+    // directory cannot be listed, the list and the chosen batch file stay.
+    void FillBatchList(const std::string& directory, const std::string& package);
+    void OnProgramChange();
+    void OnBatchChange();
+
+    win::CComboBox m_comboBatch;
+    win::CComboBox m_comboProgram;
+    CUtilityCatalogue m_catalogue;
+    std::string m_strProgram;
+    std::string m_strBatch;
+    AppIcons m_hIcon;
+};

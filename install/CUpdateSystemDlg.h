@@ -1,0 +1,36 @@
+// The System Updates window: a device-type filter, the systems found under
+// the configuration's system path that pass it, and Run, which runs the
+// upgrade batch file of the chosen system's type. The window stays open.
+#pragma once
+
+#include "catalogue/CUtilityCatalogue.h"
+#include "install/AppIcons.h"
+#include "window/ComboBox.h"
+#include "window/DialogBase.h"
+
+#include <string>
+
+class CUpdateSystemDlg : public win::CDialogBase {
+public:
+    explicit CUpdateSystemDlg(HWND parent = nullptr);
+
+protected:
+    BOOL OnInitDialog() override;
+    bool PreTranslateMessage(MSG* msg) override;
+    void OnCommand(UINT id, UINT code, HWND control) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void OnOK() override;
+
+private:
+    void FillFilterList();
+    // Lists the entries of systemPath that pass the filter. Leaves the
+    // process's current directory at the parent of systemPath.
+    void FillSystemList(const std::string& systemPath);
+    void OnFilterChange();
+
+    CUtilityCatalogue m_catalogue;
+    std::string m_strFilter;
+    win::CComboBox m_comboFilter;
+    win::CComboBox m_comboSystem;
+    AppIcons m_hIcon;
+};

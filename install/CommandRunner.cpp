@@ -1,0 +1,93 @@
+#include "install/CommandRunner.h"
+
+#include "install/CommandLines.h"
+#include "window/UniqueHandle.h"
+
+#include <vector>
+
+namespace {
+
+bool g_waiting = false;
+
+class WaitingScope {
+public:
+    WaitingScope() { g_waiting = true; }
+    ~WaitingScope() { g_waiting = false; }
+    WaitingScope(const WaitingScope&) = delete;
+    WaitingScope& operator=(const WaitingScope&) = delete;
+};
+
+bool IsInputMessage(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK) ||
+           (message >= WM_NCXBUTTONDOWN && message <= WM_NCXBUTTONDBLCLK) || message == WM_NCMOUSEHOVER ||
+           message == WM_NCMOUSELEAVE || message == WM_MOUSEHOVER || message == WM_MOUSELEAVE;
+}
+
+HCURSOR WaitCursor() { return ::LoadCursor(nullptr, IDC_WAIT); }
+
+std::string InterpreterPath() {
+    char directory[MAX_PATH] = "";
+    const UINT length = ::GetSystemDirectoryA(directory, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return "cmd.exe";
+    return std::string(directory, length) + "\\cmd.exe";
+}
+
+// Waits for `process`, dispatching everything but input meanwhile.
+void WaitDispatchingMessages(HANDLE process) {
+    const WaitingScope waiting;
+    const HCURSOR previous = ::SetCursor(WaitCursor());
+    bool quit = false;
+    WPARAM quitCode = 0;
+    for (;;) {
+        const DWORD woke = ::MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0) break;
+        if (woke == WAIT_FAILED) {
+            ::WaitForSingleObject(process, INFINITE);
+            break;
+        }
+        MSG msg{};
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                quitCode = msg.wParam;
+            } else if (IsInputMessage(msg.message)) {
+                ::SetCursor(WaitCursor());
+            } else {
+                ::DispatchMessageA(&msg);
+            }
+        }
+    }
+    ::SetCursor(previous);
+    if (quit) ::PostQuitMessage(static_cast<int>(quitCode));
+}
+
+}  // namespace
+
+bool RunInterpreterAndWait(const std::string& command) {
+    const std::string interpreter = InterpreterPath();
+    const std::string line = InterpreterCommandLine(command);
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessA(interpreter.c_str(), buffer.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
+                          nullptr, &startup, &started)) {
+        return false;
+    }
+    const win::UniqueHandleKernel process(started.hProcess);
+    const win::UniqueHandleKernel thread(started.hThread);
+    WaitDispatchingMessages(process.get());
+    return true;
+}
+
+bool IsWaitingForCommand() { return g_waiting; }
+
+bool ShowWaitCursorWhileWaiting(UINT message, LRESULT& result) {
+    if (message != WM_SETCURSOR || !g_waiting) return false;
+    ::SetCursor(WaitCursor());
+    result = TRUE;
+    return true;
+}

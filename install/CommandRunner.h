@@ -1,0 +1,23 @@
+// Runs a command through the command interpreter in a console window of its
+// own and waits for it to end. While it waits, the program's windows keep
+// painting and answering the system, but take no input: keyboard and mouse
+// messages are dropped and the windows show the wait cursor, so a long setup
+// never leaves a window that looks dead or that acts on clicks made meanwhile.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Runs `command` as cmd.exe /d /v:off /s /c "<command>" from the process's
+// current directory. Returns false when the interpreter could not be started;
+// its exit status is not looked at.
+bool RunInterpreterAndWait(const std::string& command);
+
+// True while RunInterpreterAndWait waits (on this, the user-interface thread).
+// Windows ignore their commands meanwhile.
+bool IsWaitingForCommand();
+
+// For a window's WM_SETCURSOR while a command runs: sets the wait cursor and
+// gives the message's result. Returns false (nothing done) otherwise.
+bool ShowWaitCursorWhileWaiting(UINT message, LRESULT& result);

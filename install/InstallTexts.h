@@ -1,0 +1,40 @@
+// Every message of the Install, System Updates and Install Application
+// Programs windows (and of the install and update procedures they run), one
+// group per window.
+#pragma once
+
+#include <string>
+
+namespace install_texts {
+
+// The Install window and the install procedure.
+namespace install_window {
+extern const char* const kDeviceTypesFileWontOpen;
+extern const char* const kSelectCallLettersAndType;
+extern const char* const kInstallationSuccessful;
+std::string CannotCreateRoot(const std::string& root);
+std::string NoFreeSystemNumber(const std::string& root, const std::string& baseName);
+std::string SetupFileNotOpened(const std::string& path);
+std::string UnsafeCallLetters(const std::string& characters);
+std::string UnsafeSystemType(const std::string& characters);
+std::string UnsafeInstallDirectory(const std::string& directory, const std::string& characters);
+extern const char* const kInterpreterNotStarted;
+}  // namespace install_window
+
+// The System Updates window and the update procedure.
+namespace update_window {
+extern const char* const kSelectSystem;
+extern const char* const kDeviceTypesFileWontOpen;
+std::string UnsafeSystemName(const std::string& name, const std::string& characters);
+std::string UnsafeInstallDirectory(const std::string& directory, const std::string& characters);
+extern const char* const kInterpreterNotStarted;
+}  // namespace update_window
+
+// The Install Application Programs window.
+namespace apps_window {
+std::string UnsafeBatchPath(const std::string& path, const std::string& characters);
+std::string PackageOutsideInstallDirectory(const std::string& package);
+extern const char* const kInterpreterNotStarted;
+}  // namespace apps_window
+
+}  // namespace install_texts
