@@ -1,0 +1,200 @@
+#include "utilities/CHelpPopup.h"
+
+#include <htmlhelp.h>
+
+namespace {
+
+// HTML Help's text popup description, with narrow strings whatever the
+// character set of the build.
+struct TextPopup {
+    int cbStruct;
+    HINSTANCE hinst;
+    UINT idString;
+    const char* pszText;
+    POINT pt;
+    COLORREF clrForeground;
+    COLORREF clrBackground;
+    RECT rcMargins;
+    const char* pszFont;
+};
+
+using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+
+// HtmlHelpA of the HTML Help control library, loaded at the first request.
+// After a failed load the library is not looked for again.
+HtmlHelpFunction HtmlHelpEntry()
+{
+    static win::UniqueModule library;
+    static HtmlHelpFunction entry = nullptr;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        library.reset(::LoadLibraryA("hhctrl.ocx"));
+        if (library)
+            entry = reinterpret_cast<HtmlHelpFunction>(
+                reinterpret_cast<void*>(::GetProcAddress(library.get(), "HtmlHelpA")));
+    }
+    return entry;
+}
+
+constexpr int kPopupPointSize = 9;
+// Room between the border and the text (HTML Help's default margins).
+constexpr int kMarginX = 8;
+constexpr int kMarginY = 6;
+// Widest text line before it wraps.
+constexpr int kMaxTextWidth = 320;
+
+}  // namespace
+
+CHelpPopup::~CHelpPopup() { Close(); }
+
+std::string CHelpPopup::LoadHelpText(int controlId)
+{
+    if (controlId <= 0 || controlId > 0xFFFF)
+        return {};
+    // The longest help text has a few hundred characters.
+    char buffer[2048] = "";
+    const int length = ::LoadStringA(::GetModuleHandleA(nullptr), static_cast<UINT>(controlId), buffer,
+                                     static_cast<int>(sizeof buffer));
+    return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+}
+
+bool CHelpPopup::Show(HWND owner, int controlId, POINT at)
+{
+    const std::string text = LoadHelpText(controlId);
+    if (text.empty())
+        return false;
+    Close();
+
+    if (HtmlHelpFunction htmlHelp = HtmlHelpEntry()) {
+        TextPopup popup{};
+        popup.cbStruct = sizeof popup;
+        popup.pszText = text.c_str();
+        popup.pt = at;
+        popup.clrForeground = kTextColor;
+        popup.clrBackground = kBackgroundColor;
+        popup.rcMargins = {-1, -1, -1, -1};
+        popup.pszFont = "Arial, 9, ascii, Bold, , ";
+        if (htmlHelp(nullptr, nullptr, HH_DISPLAY_TEXT_POPUP, reinterpret_cast<DWORD_PTR>(&popup)) != nullptr)
+            return true;
+    }
+    return ShowOwnPopup(owner, text, at);
+}
+
+void CHelpPopup::Close() noexcept
+{
+    if (m_hwnd != nullptr)
+        ::DestroyWindow(m_hwnd);
+}
+
+bool CHelpPopup::ShowOwnPopup(HWND owner, const std::string& text, POINT at)
+{
+    static const ATOM windowClass = [] {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_SAVEBITS;
+        wc.lpfnWndProc = &CHelpPopup::WindowProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+        wc.lpszClassName = kWindowClass;
+        return ::RegisterClassExA(&wc);
+    }();
+    if (windowClass == 0)
+        return false;
+
+    m_text = text;
+    HDC screen = ::GetDC(nullptr);
+    LOGFONTA font{};
+    font.lfHeight = -::MulDiv(kPopupPointSize, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
+    font.lfWeight = FW_BOLD;
+    font.lfCharSet = ANSI_CHARSET;
+    lstrcpynA(font.lfFaceName, "Arial", LF_FACESIZE);
+    m_font.reset(::CreateFontIndirectA(&font));
+    m_background.reset(::CreateSolidBrush(kBackgroundColor));
+
+    RECT textRect{0, 0, kMaxTextWidth, 0};
+    {
+        win::ScopedSelectObject select(screen, m_font.get());
+        ::DrawTextA(screen, m_text.c_str(), -1, &textRect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    }
+    ::ReleaseDC(nullptr, screen);
+
+    RECT frame{0, 0, textRect.right + 2 * kMarginX, textRect.bottom + 2 * kMarginY};
+    ::AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+
+    // At the mouse position, kept on the screen it is on.
+    int x = at.x;
+    int y = at.y;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoA(::MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& area = monitor.rcWork;
+        if (x + width > area.right) x = area.right - width;
+        if (y + height > area.bottom) y = area.bottom - height;
+        if (x < area.left) x = area.left;
+        if (y < area.top) y = area.top;
+    }
+
+    m_hwnd = ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kWindowClass, m_text.c_str(), WS_POPUP | WS_BORDER,
+                               x, y, width, height, owner, nullptr, ::GetModuleHandleA(nullptr), this);
+    if (m_hwnd == nullptr)
+        return false;
+    ::ShowWindow(m_hwnd, SW_SHOW);
+    ::SetFocus(m_hwnd);
+    ::SetCapture(m_hwnd);
+    return true;
+}
+
+void CHelpPopup::Paint()
+{
+    win::PaintContext paint(m_hwnd);
+    RECT client{};
+    ::GetClientRect(m_hwnd, &client);
+    ::FillRect(paint.dc(), &client, m_background.get());
+    RECT textRect{client.left + kMarginX, client.top + kMarginY, client.right - kMarginX, client.bottom - kMarginY};
+    win::ScopedSelectObject select(paint.dc(), m_font.get());
+    ::SetBkMode(paint.dc(), TRANSPARENT);
+    ::SetTextColor(paint.dc(), kTextColor);
+    ::DrawTextA(paint.dc(), m_text.c_str(), -1, &textRect, DT_WORDBREAK | DT_NOPREFIX);
+}
+
+LRESULT CALLBACK CHelpPopup::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<CHelpPopup*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (self == nullptr)
+        return ::DefWindowProcA(hwnd, message, wParam, lParam);
+
+    switch (message) {
+    case WM_PAINT:
+        self->Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    // The next click or key, anywhere, closes the popup.
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CAPTURECHANGED:
+    case WM_KILLFOCUS:
+        if (message != WM_CAPTURECHANGED || reinterpret_cast<HWND>(lParam) != hwnd)
+            ::DestroyWindow(hwnd);
+        return 0;
+    case WM_NCDESTROY:
+        ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        self->m_hwnd = nullptr;
+        break;
+    default:
+        break;
+    }
+    return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
