@@ -3,6 +3,8 @@
 #include "window/AppContext.h"
 #include "window/SubclassedControl.h"
 
+#include <algorithm>
+
 namespace win {
 namespace {
 
@@ -71,6 +73,28 @@ void CDialogBase::EndDialog(INT_PTR result) noexcept {
 
 bool CDialogBase::PreTranslateMessage(MSG*) { return false; }
 
+void CDialogBase::CenterOnOwner() const {
+    RECT window{};
+    ::GetWindowRect(m_hwnd, &window);
+    HWND owner = ::GetWindow(m_hwnd, GW_OWNER);
+    RECT area{};
+    HMONITOR monitor = ::MonitorFromWindow(owner != nullptr ? owner : m_hwnd, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    ::GetMonitorInfoA(monitor, &info);
+    if (owner != nullptr && ::IsWindowVisible(owner) && !::IsIconic(owner)) ::GetWindowRect(owner, &area);
+    else area = info.rcWork;
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    int x = area.left + (area.right - area.left - width) / 2;
+    int y = area.top + (area.bottom - area.top - height) / 2;
+    // Keep the whole window on the monitor's work area.
+    const RECT& work = info.rcWork;
+    x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right) - width));
+    y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom) - height));
+    ::SetWindowPos(m_hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CDialogBase::OnCommand(UINT id, UINT, HWND) {
     if (id == IDOK) OnOK();
     else if (id == IDCANCEL) OnCancel();
@@ -104,8 +128,16 @@ INT_PTR CALLBACK CDialogBase::DialogProc(HWND hwnd, UINT message, WPARAM wParam,
 
 INT_PTR CDialogBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        return OnInitDialog();
+    case WM_INITDIALOG: {
+        RECT before{};
+        ::GetWindowRect(m_hwnd, &before);
+        const BOOL result = OnInitDialog();
+        RECT after{};
+        ::GetWindowRect(m_hwnd, &after);
+        // A window that its set-up did not place opens centred.
+        if (::EqualRect(&before, &after)) CenterOnOwner();
+        return result;
+    }
     case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return TRUE;

@@ -68,6 +68,9 @@ protected:
     void SetItemText(int id, const std::string& text) const { ::SetDlgItemTextA(m_hwnd, id, text.c_str()); }
     // Binds a control object to dialog item `id`.
     bool Bind(CControl& control, int id) { return control.Attach(GetItem(id)); }
+    // Centres the window on its owner (on the work area when it has none).
+    // Done automatically after OnInitDialog unless that placed the window.
+    void CenterOnOwner() const;
     // Moves the focus as the dialog manager does (WM_NEXTDLGCTL).
     void NextDialogControl() const { ::SendMessageA(m_hwnd, WM_NEXTDLGCTL, 0, 0); }
 
