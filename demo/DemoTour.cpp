@@ -5,6 +5,7 @@
 //
 // Usage: DemoTour.exe <program> <nfs server> <shots directory>
 #include "UiDriver.h"
+#include "UtilitiesTour.h"
 #include "resources/resource.h"
 
 #include <windows.h>
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     if (mainWindow != nullptr) {
         Shot("main-window");
         TourAboutBox(mainWindow, processId);
+        TourUtilitiesWindow(mainWindow, processId, &Shot);
         ui::CloseDialog(mainWindow);
     }
     ::WaitForSingleObject(program.hProcess, 10000);
