@@ -1,0 +1,34 @@
+// Shared pieces of the install window tests: batch files that record what
+// they were given, the configuration file beside the test program, and the
+// check of a message box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace installtest {
+
+// A batch file that appends one line to record.txt beside itself:
+// 1=[%1] 2=[%2] 3=[%3] cwd="<current directory>".
+extern const char* const kRecorderBatch;
+// A batch file that appends "started" to record.txt beside itself, waits
+// until release.txt appears there, then appends "ended".
+extern const char* const kWaitingBatch;
+
+// The expected record line of kRecorderBatch.
+std::string RecordLine(const std::string& first, const std::string& second, const std::string& directory);
+
+// The lines of a text file (none when it does not exist).
+std::vector<std::string> ReadLines(const std::string& path);
+// The names in a directory, "." and ".." left out (none when it does not exist).
+std::vector<std::string> DirectoryEntries(const std::string& directory);
+
+// Writes / removes TarselInstallUtility.ini beside the test program.
+void WriteConfiguration(const std::string& content);
+void RemoveConfiguration();
+
+// Waits for a message box, checks that it is the application's plain OK
+// box with exactly `text`, and presses OK.
+void ExpectMessage(const std::string& text);
+
+}  // namespace installtest
