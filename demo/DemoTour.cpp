@@ -4,6 +4,7 @@
 // there is no display to use the program by hand.
 //
 // Usage: DemoTour.exe <program> <nfs server> <shots directory>
+#include "InstallTour.h"
 #include "UiDriver.h"
 #include "UtilitiesTour.h"
 #include "resources/resource.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
         Shot("main-window");
         TourAboutBox(mainWindow, processId);
         TourUtilitiesWindow(mainWindow, processId, &Shot);
+        TourInstallWindows(mainWindow, processId, &Shot);
         ui::CloseDialog(mainWindow);
     }
     ::WaitForSingleObject(program.hProcess, 10000);
