@@ -4,11 +4,16 @@
 #include "catalogue/PathHelpers.h"
 #include "install/SystemName.h"
 #include "resources/resource.h"
+#include "utilities/OperationStarter.h"
+#include "utilities/ResultFileText.h"
 #include "utilities/SystemFilter.h"
+#include "utilities/UtilityMessages.h"
 #include "utilities/VersionNames.h"
 #include "window/AppMessageBox.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -16,6 +21,14 @@ namespace {
 // configuration file's system path says.
 const char* const kInstalledSystemsRoot = "C:\\oxa\\";
 const char* const kNoSystemsMessage = "There were no system devices for this filter selection.";
+
+// Status field colours of a run.
+constexpr COLORREF kRunningTextColor = RGB(0, 128, 0);
+constexpr COLORREF kFlashRed = RGB(255, 0, 0);
+constexpr COLORREF kFlashBackground = RGB(238, 238, 238);
+constexpr COLORREF kFailureTextColor = RGB(255, 0, 0);
+// The message pane is scrolled this many lines and characters after each text.
+constexpr int kMessageScroll = 35;
 
 HICON LoadAppIcon(int size) {
     return static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
@@ -42,7 +55,7 @@ BOOL CUtilitiesDlg::OnInitDialog() {
     Bind(m_editMessages, IDC_MESSAGES);
 
     m_bSoftwareVersion = m_bFirmwareVersion = m_bSetVersion = m_bSingleFirmwareVersion = false;
-    // The launch and result polling reset their own state here (time-out ticks).
+    m_nTicks = 0;
 
     ::SendMessageA(GetHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon.get()));
     ::SendMessageA(GetHwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon.get()));
@@ -62,8 +75,6 @@ BOOL CUtilitiesDlg::OnInitDialog() {
 
     FillFilterList();
     FillSystemList(m_catalogue.systemPath);
-
-    // The launch adds the worker's parameter cell here.
 
     m_editStatus.SetFontStyle(FS_BOLD, 0, true);
     m_editStatus.SetTextColor(m_crText);
@@ -135,10 +146,7 @@ void CUtilitiesDlg::OnSystemChange() {
     m_strSystemDir = kInstalledSystemsRoot + name;
 }
 
-void CUtilitiesDlg::ClearStatusAndMessages() {
-    m_editStatus.SetText(" ");
-    m_editMessages.SetText(" ");
-}
+void CUtilitiesDlg::ClearStatusAndMessages() { OnShowText(0, kBlankBothTexts); }
 
 void CUtilitiesDlg::SelectOperation(const OperationControl& operation) {
     if (operation.versionKind == VersionKind::None) {
@@ -182,13 +190,156 @@ void CUtilitiesDlg::OnVersionChange() {
     RemoveBrackets(m_strVersion);
 }
 
+VersionKind CUtilitiesDlg::ChosenVersionKind() const {
+    if (m_bSoftwareVersion) return VersionKind::Software;
+    if (m_bFirmwareVersion) return VersionKind::Firmware;
+    if (m_bSetVersion) return VersionKind::Set;
+    if (m_bSingleFirmwareVersion) return VersionKind::SingleFirmware;
+    return VersionKind::None;
+}
+
 void CUtilitiesDlg::OnExecuteUtility() {
-    // The launch of the chosen operation is added here.
+    ExecuteRequest request;
+    request.systemSelected = m_comboSystem.GetCurSel() != CB_ERR;
+    request.deviceType = m_strDeviceType;
+    request.inProgress = m_bInProgress;
+    request.runningProgram = m_strRunningProgram;
+    request.directory = m_strDirectory;
+    request.programName = m_strProgramName;
+    request.version = m_strVersion;
+    request.kind = ChosenVersionKind();
+    if (const std::optional<std::string> refusal = ExecuteRefusal(request)) {
+        win::AppMessageBox(*refusal, MB_OK);
+        return;
+    }
+
+    ::PostMessageA(GetHwnd(), WM_UTIL_START_TIMER, 0, 0);
+
+    const OperationLaunch launch =
+        PlanOperationLaunch(m_strSystemDir, m_strDirectory, m_strProgramName, m_strVersion, request.kind);
+    m_strWorkDir = launch.workDir;
+    m_strRunningProgram = launch.programName;
+    m_strProgramPath = launch.programPath;
+
+    // Results of an earlier run must not be taken for this one's.
+    for (const char* name : {kProgressFileName, kResultFileName, kMessageFileName})
+        ::DeleteFileA((m_strWorkDir + name).c_str());
+
+    m_editStatus.SetText(InProgressText(m_strRunningProgram));
+    m_editStatus.SetTextColor(kRunningTextColor);
+    m_editStatus.SetTextFlashColors(kFlashRed, kFlashBackground);
+    m_editStatus.StartFlash(FLASH_TEXT, 0);
+
+    // Set before the worker starts, so a second click is refused however early.
+    m_bInProgress = true;
+    m_poller.Start(m_strWorkDir, m_strRunningProgram, m_strAppDir, GetHwnd());
+
+    ::SetCurrentDirectoryA(m_strWorkDir.c_str());
+    // A program that does not start is not reported here: the run then ends
+    // through the time-out.
+    StartOperationProgram(m_strProgramPath, m_strWorkDir);
 }
 
 void CUtilitiesDlg::OnDone() {
-    // The question while an operation runs is added here.
+    if (m_bInProgress) {
+        const std::string question =
+            "The " + m_strRunningProgram + " operation is still in progress.\n Are you sure you want to EXIT?";
+        if (win::AppMessageBox(question, MB_YESNO | MB_ICONHAND) != IDYES) return;
+        // The launched program runs on; the worker ends before the window goes.
+        m_poller.RequestStop();
+        m_poller.Join(CResultPoller::kCloseWaitMs);
+    }
+    ::PostMessageA(GetHwnd(), WM_UTIL_STOP_TIMER, 0, static_cast<LPARAM>(m_nTimerId.load()));
     EndDialog(IDCANCEL);
+}
+
+void CUtilitiesDlg::OnTimer(UINT_PTR) {
+    ++m_nTicks;
+    if (m_nTicks != m_catalogue.timerTicks) return;
+    // No result in time: the worker is stopped and waited for (it notices the
+    // request at once), then the run ends with the failure text.
+    m_poller.RequestStop();
+    m_poller.Join(CResultPoller::kCloseWaitMs);
+    m_bInProgress = false;
+    ::PostMessageA(GetHwnd(), WM_UTIL_STOP_TIMER, 0, static_cast<LPARAM>(m_nTimerId.load()));
+    ::PostMessageA(GetHwnd(), WM_UTIL_STOP_FLASH, 0, 1);
+    m_editStatus.SetTextColor(kFailureTextColor);
+    ::SetCurrentDirectoryA(m_strAppDir.c_str());
+    m_nTicks = 0;
+    m_editStatus.SetText(TimeOutFailureText(m_strRunningProgram));
+}
+
+void CUtilitiesDlg::OnStopFlash(LPARAM parts) {
+    if (parts == 1) m_editStatus.StopFlash(FLASH_TEXT);
+}
+
+void CUtilitiesDlg::OnStopTimer(LPARAM timerId) {
+    if (timerId != 0) ::KillTimer(GetHwnd(), static_cast<UINT_PTR>(timerId));
+    m_nTicks = 0;
+}
+
+void CUtilitiesDlg::OnStartTimer() {
+    m_nTimerId = ::SetTimer(GetHwnd(), kOperationTimerId, kOperationTimerPeriodMs, nullptr);
+    m_nTicks = 0;
+}
+
+void CUtilitiesDlg::OnShowText(WPARAM text, LPARAM kind) {
+    const std::unique_ptr<std::string> owned = AdoptPostedText(text, kind);
+    switch (kind) {
+    case kShowStatusText:
+        if (owned) m_editStatus.SetText(*owned);
+        break;
+    case kShowMessageText:
+        if (owned) {
+            m_editMessages.SetText(*owned);
+            m_editMessages.Send(EM_LINESCROLL, kMessageScroll, kMessageScroll);
+        }
+        break;
+    case kBlankBothTexts:
+        m_editStatus.SetText(" ");
+        m_editMessages.SetText(" ");
+        break;
+    default:
+        break;
+    }
+}
+
+BOOL CUtilitiesDlg::OnHelpInfo(const HELPINFO* info) {
+    m_helpPopup.Show(GetHwnd(), info->iCtrlId, info->MousePos);
+    return TRUE;
+}
+
+bool CUtilitiesDlg::OnHelp(const HELPINFO& info) { return OnHelpInfo(&info) != FALSE; }
+
+void CUtilitiesDlg::OnDestroy() {
+    m_poller.RequestStop();
+    m_poller.Join(CResultPoller::kCloseWaitMs);
+    ::KillTimer(GetHwnd(), kOperationTimerId);
+    DiscardPostedTexts(GetHwnd());
+    m_helpPopup.Close();
+}
+
+bool CUtilitiesDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    result = 0;
+    switch (message) {
+    case WM_UTIL_STOP_FLASH:
+        OnStopFlash(lParam);
+        return true;
+    case WM_UTIL_STOP_TIMER:
+        OnStopTimer(lParam);
+        return true;
+    case WM_UTIL_START_TIMER:
+        OnStartTimer();
+        return true;
+    case WM_UTIL_SHOW_TEXT:
+        OnShowText(wParam, lParam);
+        return true;
+    case WM_DESTROY:
+        OnDestroy();
+        return false;
+    default:
+        return CDialogBase::OnMessage(message, wParam, lParam, result);
+    }
 }
 
 bool CUtilitiesDlg::PreTranslateMessage(MSG* msg) {

@@ -6,12 +6,15 @@
 
 #include "catalogue/CUtilityCatalogue.h"
 #include "controls/CStatusDisplay.h"
+#include "utilities/CHelpPopup.h"
+#include "utilities/CResultPoller.h"
 #include "utilities/OperationControls.h"
 #include "window/ComboBox.h"
 #include "window/DialogBase.h"
 #include "window/EditControl.h"
 #include "window/UniqueHandle.h"
 
+#include <atomic>
 #include <string>
 
 class CUtilitiesDlg : public win::CDialogBase {
@@ -23,6 +26,9 @@ protected:
     bool PreTranslateMessage(MSG* msg) override;
     void OnCommand(UINT id, UINT code, HWND control) override;
     HBRUSH OnCtlColor(HDC dc, HWND control, UINT kind) override;
+    void OnTimer(UINT_PTR timerId) override;
+    bool OnHelp(const HELPINFO& info) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
     // Selection (device-type filter, system list).
     void FillFilterList();
@@ -38,6 +44,19 @@ protected:
     // Launch and end of the window.
     void OnExecuteUtility();
     void OnDone();
+    // The version kind of the chosen operation (None for the other operations).
+    VersionKind ChosenVersionKind() const;
+
+    // The worker's messages (UtilityMessages.h).
+    void OnStopFlash(LPARAM parts);
+    void OnStopTimer(LPARAM timerId);
+    void OnStartTimer();
+    void OnShowText(WPARAM text, LPARAM kind);
+    // Help popup of an operation button (F1, or the caption's help button).
+    BOOL OnHelpInfo(const HELPINFO* info);
+    // The window goes: the worker is stopped and waited for, texts still
+    // queued for the window are freed.
+    void OnDestroy();
 
     // Sets the status line and the message pane to a single blank.
     void ClearStatusAndMessages();
@@ -70,4 +89,17 @@ protected:
     win::CControl m_staticVersion;
     CStatusDisplay m_editStatus;
     win::CEditControl m_editMessages;
+
+    // The run of an operation.
+    std::string m_strWorkDir;
+    std::string m_strProgramPath;
+    std::string m_strRunningProgram;
+    // The worker of the current run; it shares the in-progress flag and the
+    // timer identifier with the window, and holds the stop request.
+    CResultPoller m_poller;
+    std::atomic<bool>& m_bInProgress = m_poller.State().inProgress;
+    std::atomic<UINT_PTR>& m_nTimerId = m_poller.State().timerId;
+    int m_nTicks = 0;
+
+    CHelpPopup m_helpPopup;
 };

@@ -6,6 +6,7 @@
 //   sleep <ms>          pause
 //   progress <value>    write "oxaconfig_progress.txt" with "Result: <value>"
 //   message <text>      append a line to "oxaconfig_msg.txt"
+//   rewrite <text>      replace "oxaconfig_msg.txt" with this one line
 //   result <value>      write "oxaconfig_result.txt" with "Result: <value>"
 //   wait <file>         pause until <file> exists in the current directory
 //                       (at most 120 s): the tests give their cues this way
@@ -55,6 +56,7 @@ void Record()
         ::LocalFree(arguments);
     }
     record << "cwd=" << CurrentDirectory() << "\n";
+    record << "pid=" << ::GetCurrentProcessId() << "\n";
 }
 
 void WriteResultLine(const char* file, const std::string& value)
@@ -93,6 +95,9 @@ int main()
             WriteResultLine("oxaconfig_progress.txt", argument);
         } else if (command == "message") {
             std::ofstream out("oxaconfig_msg.txt", std::ios::binary | std::ios::app);
+            out << argument << "\r\n";
+        } else if (command == "rewrite") {
+            std::ofstream out("oxaconfig_msg.txt", std::ios::binary | std::ios::trunc);
             out << argument << "\r\n";
         } else if (command == "result") {
             WriteResultLine("oxaconfig_result.txt", argument);

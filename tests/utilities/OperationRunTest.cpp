@@ -1,0 +1,629 @@
+// Running operations from the real Utilities window: the refusals, the launch
+// (working directory, command line, old result files), the files the program
+// writes and what the window shows of them, the time-out, Done, and the help
+// popups. The operation programs are real processes (the stand-in program
+// tarsel_fake_operation under the catalogue's names, and batch files).
+#include "resources/resource.h"
+#include "utilities/CHelpPopup.h"
+#include "utilities/CUtilitiesDlg.h"
+#include "utilities/UtilityMessages.h"
+
+#include "ModalRunner.h"
+#include "TestEnvironment.h"
+#include "UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const char* const kSystem = "rova-rk701";
+const char* const kOtherSystem = "rova-rk702";
+const std::string kSystemDir = std::string("C:\\oxa\\") + kSystem;
+const std::string kVersionDir = kSystemDir + "\\version";
+const std::string kInProgress = " OPERATION IN PROGRESS ( getver.exe )";
+
+// The 24 operation blocks in button order, each applying to RK7. Get Version,
+// Burn Software and the software/firmware set get the directories the tests use.
+std::string Configuration(int timerTicks)
+{
+    const char* const blocks[] = {
+        "NET_VERIFICATION", "BURN_SOFTWARE", "BURN_FIRMWARE", "BURN_SOFTWARE_FIRMWARE", "BURN_ENCODING",
+        "GET_ENCODING", "BURN_LOGOS", "GET_SYSTEM_INFO", "GET_VERSION", "GET_REVISION", "NFS_MOUNT",
+        "TELNET_CONNECTION", "ROUTER_SAVE", "ROUTER_LOAD", "TIELINE_DISPLAY", "TIELINE_CLEAR", "LOCKS_DISPLAY",
+        "LOCKS_CLEAR", "BURN_FW_SINGLE", "SET_IP_ADRS", "CHASSIS_OPERATIONS", "ENCODING_SAVE", "ENCODING_EDIT",
+        "SAVE_SYSTEM_INFO"};
+    std::ostringstream file;
+    file << "SYSTEM_PATH C:\\oxa\nDEVICE_TYPES ALL, RK7\nTIMER_TICKS " << timerTicks << "\n";
+    for (const std::string block : blocks) {
+        std::string directory = "ops", program = "op.exe";
+        if (block == "GET_VERSION") directory = "version", program = "getver.exe";
+        if (block == "BURN_SOFTWARE") directory = "burn\\software", program = "burnsw.exe";
+        if (block == "BURN_SOFTWARE_FIRMWARE") directory = "burn\\release", program = "rel_.bat";
+        file << block << "_BEGIN\nDIRECTORY\t" << directory << "\nPROGRAM_NAME\t" << program
+             << "\nDEVICES\t\tRK7\n" << block << "_END\n";
+    }
+    return file.str();
+}
+
+// Key=value lines of the stand-in program's record.
+std::map<std::string, std::string> ReadRecord(const std::string& directory)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream record(testenv::ReadFile(directory + "\\fake_operation_record.txt"));
+    std::string line;
+    while (std::getline(record, line)) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+// The text colour the status field is drawn in now.
+COLORREF StatusTextColor(HWND dialog)
+{
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    ::SendMessageA(dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_STATUS)));
+    const COLORREF color = ::GetTextColor(dc);
+    ::DeleteDC(dc);
+    return color;
+}
+
+// The window with access to what the tests check after it has closed.
+class TestUtilitiesDlg : public CUtilitiesDlg {
+public:
+    bool WorkerRunning() const { return m_poller.IsRunning(); }
+    // When Done's handler returned, and whether the worker still ran then.
+    std::atomic<DWORD> doneReturnedAt{0};
+    std::atomic<bool> workerRunningAfterDone{false};
+
+protected:
+    void OnCommand(UINT id, UINT code, HWND control) override
+    {
+        CUtilitiesDlg::OnCommand(id, code, control);
+        if (id == IDC_UTILITIES_DONE) {
+            workerRunningAfterDone = m_poller.IsRunning();
+            doneReturnedAt = ::GetTickCount();
+        }
+    }
+};
+
+class OperationRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testenv::RemoveTree("C:\\oxa");
+        for (const char* system : {kSystem, kOtherSystem}) {
+            ::CreateDirectoryA("C:\\oxa", nullptr);
+            ::CreateDirectoryA((std::string("C:\\oxa\\") + system).c_str(), nullptr);
+        }
+        ::CreateDirectoryA(kVersionDir.c_str(), nullptr);
+        InstallFakeProgram(kVersionDir + "\\getver.exe");
+        WriteConfiguration(0);
+    }
+    void TearDown() override
+    {
+        ::DeleteFileA(configurationPath.c_str());
+        for (DWORD pid : started) {
+            win::UniqueHandleKernel process(::OpenProcess(PROCESS_TERMINATE, FALSE, pid));
+            if (process) ::TerminateProcess(process.get(), 0);
+        }
+        ::Sleep(100);
+        testenv::RemoveTree("C:\\oxa");
+    }
+
+    void WriteConfiguration(int timerTicks) { testenv::WriteFile(configurationPath, Configuration(timerTicks)); }
+    static void InstallFakeProgram(const std::string& path)
+    {
+        ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_FAKE_OPERATION_PATH), path)) << path;
+    }
+    // The script of the program at `programPath` (its name with ".script").
+    static void WriteScript(const std::string& programPath, const std::string& script)
+    {
+        testenv::WriteFile(programPath.substr(0, programPath.rfind('.')) + ".script", script);
+    }
+    static void Cue(const std::string& directory, const std::string& name)
+    {
+        testenv::WriteFile(directory + "\\" + name, "");
+    }
+    // Remembers the stand-in started in `directory`, so TearDown ends it.
+    void RememberStarted(const std::string& directory)
+    {
+        const std::string pid = ReadRecord(directory)["pid"];
+        if (!pid.empty()) started.insert(static_cast<DWORD>(std::stoul(pid)));
+    }
+    bool WaitForRecord(const std::string& directory)
+    {
+        const bool recorded = ui::WaitUntil([&] { return !ReadRecord(directory)["pid"].empty(); });
+        RememberStarted(directory);
+        return recorded;
+    }
+
+    static void SelectSystem(HWND hwnd, const char* system = kSystem)
+    {
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_SYSTEM_LIST, system));
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::ComboSelectedText(hwnd, IDC_SYSTEM_LIST) == system; }));
+    }
+    static void ChooseOperation(HWND hwnd, int id)
+    {
+        ui::ClickItem(hwnd, id);
+        ASSERT_TRUE(ui::WaitUntil(
+            [&] { return ::SendMessageA(::GetDlgItem(hwnd, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    }
+    static void Execute(HWND hwnd) { ui::ClickItem(hwnd, IDC_EXECUTE); }
+    static bool StatusBecomes(HWND hwnd, const std::string& text, DWORD timeoutMs = ui::kDefaultTimeoutMs)
+    {
+        return ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_STATUS) == text; }, timeoutMs);
+    }
+    static void ExpectMessage(const std::string& text)
+    {
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr) << "expected: " << text;
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+        ui::AnswerMessageBox(box.hwnd, IDOK);
+    }
+    // One operation timer tick, as the timer delivers it.
+    static void Tick(HWND hwnd) { ::SendMessageA(hwnd, WM_TIMER, kOperationTimerId, 0); }
+
+    const std::string configurationPath = testenv::TestProgramDirectory() + "\\TarselInstallUtility.ini";
+    std::set<DWORD> started;
+};
+
+TEST_F(OperationRunTest, RefusalsComeInOrderAndChangeNothing)
+{
+    WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+    ::CreateDirectoryA((kSystemDir + "\\burn").c_str(), nullptr);
+    ::CreateDirectoryA((kSystemDir + "\\burn\\software").c_str(), nullptr);
+    TestUtilitiesDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        Execute(hwnd);
+        ExpectMessage("Select a system device before proceeding.");
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), "");
+
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_BURN_SOFTWARE);
+        Execute(hwnd);
+        ExpectMessage("FAILED: Please select a version to Burn before proceeding");
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), " ");
+
+        ChooseOperation(hwnd, IDC_GET_VERSION);
+        Execute(hwnd);
+        ASSERT_TRUE(StatusBecomes(hwnd, kInProgress));
+        ASSERT_TRUE(WaitForRecord(kVersionDir));
+
+        // Still running, whatever is chosen now.
+        ChooseOperation(hwnd, IDC_BURN_SOFTWARE);
+        Execute(hwnd);
+        ExpectMessage("The getver.exe operation is still in progress.");
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kInProgress);
+    });
+}
+
+TEST_F(OperationRunTest, LaunchDeletesOldResultsAndPassesItsQuotedPathAndNoMsg)
+{
+    // A version directory with blanks: the program must still get its whole
+    // path as its first argument.
+    const std::string versionDir = kSystemDir + "\\burn\\software\\rk7sw 1.2 beta";
+    for (const std::string& dir : {kSystemDir + "\\burn", kSystemDir + "\\burn\\software", versionDir})
+        ::CreateDirectoryA(dir.c_str(), nullptr);
+    const std::string program = versionDir + "\\burnsw.exe";
+    InstallFakeProgram(program);
+    WriteScript(program, "record\nwait go\nresult FAILED\n");
+    // Left over from an earlier run: taken for this run's, they would end it at once.
+    testenv::WriteFile(versionDir + "\\oxaconfig_result.txt", "Result: Success\n");
+    testenv::WriteFile(versionDir + "\\oxaconfig_progress.txt", "Result: Processing\n");
+    testenv::WriteFile(versionDir + "\\oxaconfig_msg.txt", "old message\n");
+
+    TestUtilitiesDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_BURN_SOFTWARE);
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_VERSION_LIST, "rk7sw 1.2 beta"));
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(versionDir));
+        for (const char* name : {"oxaconfig_result.txt", "oxaconfig_progress.txt", "oxaconfig_msg.txt"})
+            EXPECT_FALSE(testenv::FileExists(versionDir + "\\" + name)) << name;
+
+        std::map<std::string, std::string> record = ReadRecord(versionDir);
+        EXPECT_EQ(record["argc"], "2");
+        EXPECT_EQ(record["arg0"], program);
+        EXPECT_EQ(record["arg1"], "no_msg");
+        EXPECT_EQ(record["cwd"], versionDir);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), " OPERATION IN PROGRESS ( burnsw.exe )");
+
+        // Blinking: red and the field's grey take turns (one phase a second).
+        std::set<COLORREF> seen;
+        ui::WaitUntil([&] { seen.insert(StatusTextColor(hwnd)); return seen.size() >= 2; }, 3500);
+        EXPECT_EQ(seen, (std::set<COLORREF>{RGB(255, 0, 0), RGB(238, 238, 238)}));
+
+        Cue(versionDir, "go");
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR"));
+        // Flashing stopped: the green text colour of the launch stays.
+        ASSERT_TRUE(ui::WaitUntil([&] { return StatusTextColor(hwnd) == RGB(0, 128, 0); }, 3000));
+        ::Sleep(1200);
+        EXPECT_EQ(StatusTextColor(hwnd), RGB(0, 128, 0));
+    });
+}
+
+TEST_F(OperationRunTest, SetLaunchesTheReleaseBatchOfTheChosenVersionEachTime)
+{
+    const std::string releaseDir = kSystemDir + "\\burn\\release";
+    for (const std::string& dir : {kSystemDir + "\\burn", releaseDir}) ::CreateDirectoryA(dir.c_str(), nullptr);
+    testenv::WriteFile(releaseDir + "\\rel_5.2.bat",
+                       "@echo off\r\necho %1>>launches.txt\r\necho Result: Success>oxaconfig_result.txt\r\n");
+    TestUtilitiesDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_BURN_SET);
+        EXPECT_EQ(ui::ComboItems(hwnd, IDC_VERSION_LIST), (std::vector<std::string>{"SELECT VERSION", "5.2"}));
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_VERSION_LIST, "5.2"));
+        for (int launch = 1; launch <= 2; ++launch) {
+            Execute(hwnd);
+            ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED")) << launch;
+            std::string expected;
+            for (int i = 0; i < launch; ++i) expected += "no_msg\r\n";
+            EXPECT_EQ(testenv::ReadFile(releaseDir + "\\launches.txt"), expected);
+            ui::SetItemText(hwnd, IDC_STATUS, "");
+        }
+    });
+}
+
+TEST_F(OperationRunTest, ProgressMessagesAndResultReachTheWindow)
+{
+    WriteScript(kVersionDir + "\\getver.exe",
+                "record\n"
+                "progress Processing step 1 of 3\n"
+                "message first line\n"
+                "wait go1\n"
+                "message   second line   \n"
+                "wait go2\n"
+                "message third line\n"
+                "wait go3\n"
+                "rewrite shorter\n"
+                "wait go4\n"
+                "result Success\n");
+    TestUtilitiesDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_VERSION);
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        // The progress report is read and its file deleted.
+        ASSERT_TRUE(ui::WaitUntil([&] { return !testenv::FileExists(kVersionDir + "\\oxaconfig_progress.txt"); }));
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kInProgress);
+
+        // The pane shows the whole file each time it grows.
+        const char* const steps[] = {" first line\r\n", " first line\r\n   second line\r\n",
+                                     " first line\r\n   second line\r\n third line\r\n"};
+        for (int step = 0; step < 3; ++step) {
+            ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == steps[step]; }))
+                << step << ": " << ui::GetItemText(hwnd, IDC_MESSAGES);
+            Cue(kVersionDir, "go" + std::to_string(step + 1));
+        }
+        // The rewritten file is shorter: not read again.
+        ::Sleep(1000);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_MESSAGES), steps[2]);
+        Cue(kVersionDir, "go4");
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED"));
+        EXPECT_TRUE(testenv::FileExists(kVersionDir + "\\oxaconfig_result.txt"));
+    });
+}
+
+TEST_F(OperationRunTest, MessageFileRewrittenWithTheSameSizeIsNotReadAgain)
+{
+    WriteScript(kVersionDir + "\\getver.exe", "record\nmessage aaaa\nwait go\nrewrite bbbb\nwait go2\nmessage cc\n"
+                                              "wait go3\nresult Success\n");
+    TestUtilitiesDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_VERSION);
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " aaaa\r\n"; }));
+        Cue(kVersionDir, "go");
+        ASSERT_TRUE(ui::WaitUntil([&] { return testenv::ReadFile(kVersionDir + "\\oxaconfig_msg.txt") == "bbbb\r\n"; }));
+        ::Sleep(1000);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_MESSAGES), " aaaa\r\n");
+        Cue(kVersionDir, "go2");
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " bbbb\r\n cc\r\n"; }));
+        Cue(kVersionDir, "go3");
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED"));
+    });
+}
+
+TEST_F(OperationRunTest, ResultFileIsReadBeforeAProgressFileBesideIt)
+{
+    WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+    TestUtilitiesDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_VERSION);
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", "Result: " + std::string(250, 'x') + "Success\n");
+        testenv::WriteFile(kVersionDir + "\\oxaconfig_progress.txt", "Result: Processing\n");
+        // The value is cut at 255 characters, so "Success" is not part of it.
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR"));
+        ::Sleep(500);
+        EXPECT_TRUE(testenv::FileExists(kVersionDir + "\\oxaconfig_progress.txt"));
+    });
+}
+
+TEST_F(OperationRunTest, ProgressReportsRestartTheTimeOutAndOtherValuesAreOnlyDeleted)
+{
+    WriteConfiguration(2);
+    WriteScript(kVersionDir + "\\getver.exe", "record\nwait go1\nprogress Process\nwait go2\n"
+                                              "progress PROCESSING more\nhang\n");
+    TestUtilitiesDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_VERSION);
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ui::SetItemText(hwnd, IDC_STATUS, "marker");
+        Tick(hwnd);  // 1 of 2
+
+        // "Process" is no report: deleted, nothing shown, the time-out goes on.
+        Cue(kVersionDir, "go1");
+        ::Sleep(1500);
+        EXPECT_FALSE(testenv::FileExists(kVersionDir + "\\oxaconfig_progress.txt"));
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), "marker");
+
+        // A report shows the in-progress text again and restarts the count.
+        Cue(kVersionDir, "go2");
+        ASSERT_TRUE(StatusBecomes(hwnd, kInProgress));
+        ::Sleep(200);  // the posted timer restart
+        Tick(hwnd);     // 1 of 2 again
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kInProgress);
+        Tick(hwnd);     // 2 of 2: time-out
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), "FAILED to receive result file for Last Operation ( getver.exe )");
+    });
+}
+
+TEST_F(OperationRunTest, ResultFileWithoutResultLineEndsARunOnlyAfterAReport)
+{
+    WriteConfiguration(3);
+    WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+    TestUtilitiesDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_VERSION);
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", "no result line\n");
+        ::Sleep(1000);
+        // No outcome: the in-progress text stays until the time-out.
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kInProgress);
+        for (int tick = 0; tick < 3; ++tick) Tick(hwnd);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), "FAILED to receive result file for Last Operation ( getver.exe )");
+
+        // With a report before it, the same file ends the run in error.
+        WriteScript(kVersionDir + "\\getver.exe", "record\nprogress Processing\nhang\n");
+        ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ASSERT_TRUE(StatusBecomes(hwnd, kInProgress));
+        ASSERT_TRUE(ui::WaitUntil([&] { return !testenv::FileExists(kVersionDir + "\\oxaconfig_progress.txt"); }));
+        ::Sleep(400);
+        testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", "no result line\n");
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR"));
+    });
+}
+
+TEST_F(OperationRunTest, TimeOutAfterOneRealTickThenANewLaunchIsAccepted)
+{
+    WriteConfiguration(1);
+    WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+    TestUtilitiesDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_VERSION);
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        const std::string failure = "FAILED to receive result file for Last Operation ( getver.exe )";
+        ASSERT_TRUE(StatusBecomes(hwnd, failure, 45000));
+        ASSERT_TRUE(ui::WaitUntil([&] { return StatusTextColor(hwnd) == RGB(255, 0, 0); }, 3000));
+        ::Sleep(1200);
+        EXPECT_EQ(StatusTextColor(hwnd), RGB(255, 0, 0));  // no longer flashing
+
+        WriteScript(kVersionDir + "\\getver.exe", "result Success\n");
+        Execute(hwnd);
+        EXPECT_TRUE(ui::NoMessageBoxWithin(300));
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED"));
+    });
+}
+
+TEST_F(OperationRunTest, TimerTicksZeroNeverTimesOut)
+{
+    WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+    TestUtilitiesDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_VERSION);
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        for (int tick = 0; tick < 50; ++tick) Tick(hwnd);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kInProgress);
+        Execute(hwnd);
+        ExpectMessage("The getver.exe operation is still in progress.");
+    });
+}
+
+TEST_F(OperationRunTest, AnotherSystemDuringARunBlanksBothTexts)
+{
+    WriteScript(kVersionDir + "\\getver.exe", "record\nmessage hello\nhang\n");
+    TestUtilitiesDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_VERSION);
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " hello\r\n"; }));
+        SelectSystem(hwnd, kOtherSystem);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), " ");
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_MESSAGES), " ");
+    });
+}
+
+TEST_F(OperationRunTest, BusyRunCostsNextToNoProcessorTime)
+{
+    // A run that writes nothing: the worker must sleep between its looks.
+    WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+    TestUtilitiesDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_VERSION);
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        const auto cpuSeconds = [] {
+            FILETIME created, exited, kernel, user;
+            ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+            const auto value = [](const FILETIME& t) {
+                return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+            };
+            return static_cast<double>(value(kernel) + value(user)) / 1e7;
+        };
+        const double before = cpuSeconds();
+        ::Sleep(3000);
+        const double used = cpuSeconds() - before;
+        EXPECT_LT(used, 0.5) << "processor seconds over 3 s of a silent run";
+        // A result is still noticed promptly.
+        testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", "Result: Success\n");
+        EXPECT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED", 2000));
+    });
+}
+
+TEST_F(OperationRunTest, DoneWhileIdleClosesAtOnce)
+{
+    TestUtilitiesDlg dialog;
+    const INT_PTR result = ui::RunModal(dialog, [&](HWND hwnd) {
+        ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
+        EXPECT_TRUE(ui::WaitUntil([&] { return !::IsWindow(hwnd); }, 5000));
+        EXPECT_TRUE(ui::NoMessageBoxWithin(200));
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(OperationRunTest, DoneWhileRunningAsksAndYesClosesWithoutStoppingTheProgram)
+{
+    WriteScript(kVersionDir + "\\getver.exe", "record\nmessage working\nwait go\nresult Success\nhang\n");
+    TestUtilitiesDlg dialog;
+    DWORD pid = 0;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_VERSION);
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        pid = static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"]));
+
+        const std::string question = "The getver.exe operation is still in progress.\n Are you sure you want to EXIT?";
+        ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
+        ui::MessageBoxInfo box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr);
+        EXPECT_EQ(box.text, question);
+        EXPECT_TRUE(box.hasIcon);
+        EXPECT_EQ(box.buttons, (std::vector<std::string>{"&Yes", "&No"}));
+        ui::AnswerMessageBox(box.hwnd, IDNO);
+        // No: the run goes on to its result.
+        Cue(kVersionDir, "go");
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED"));
+
+        // A second run, closed with Yes while it runs.
+        WriteScript(kVersionDir + "\\getver.exe", "record\nmessage again\nhang\n");
+        ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
+        Execute(hwnd);
+        ASSERT_TRUE(StatusBecomes(hwnd, kInProgress));
+        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        pid = static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"]));
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES).find("again") != std::string::npos; }));
+        ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
+        box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr);
+        ui::AnswerMessageBox(box.hwnd, IDYES);
+        const DWORD answered = ::GetTickCount();
+        EXPECT_TRUE(ui::WaitUntil([&] { return !::IsWindow(hwnd); }, 5000));
+        ASSERT_NE(dialog.doneReturnedAt.load(), 0u);
+        // From the question's end to the handler's end: the wait for the
+        // worker, not a fixed second.
+        EXPECT_LT(static_cast<long>(dialog.doneReturnedAt.load() - answered), 700L);
+        EXPECT_FALSE(dialog.workerRunningAfterDone.load());
+    });
+    EXPECT_FALSE(dialog.WorkerRunning());
+    // The launched program keeps running.
+    win::UniqueHandleKernel process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+    ASSERT_TRUE(process);
+    EXPECT_EQ(::WaitForSingleObject(process.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+TEST_F(OperationRunTest, HelpPopupOnOperationButtonsOnly)
+{
+    TestUtilitiesDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        const auto popup = [] { return ::FindWindowA(CHelpPopup::kWindowClass, nullptr); };
+        // F1 on the focused control, as the system delivers it: the key's
+        // help message (WM_KEYF1), which the control's default processing
+        // turns into WM_HELP for the window.
+        const auto askHelp = [&](int id) {
+            ui::FocusItem(hwnd, id);
+            ui::WaitUntil([&] { return ui::FocusedItem(hwnd) == ::GetDlgItem(hwnd, id); }, 2000);
+            constexpr UINT kKeyF1Message = 0x004D;
+            ::PostMessageA(::GetDlgItem(hwnd, id), kKeyF1Message, 0, 0);
+        };
+
+        askHelp(IDC_GET_VERSION);
+        ASSERT_TRUE(ui::WaitUntil([&] { return popup() != nullptr && ::IsWindowVisible(popup()); }, 3000));
+        const std::string text = ui::GetText(popup());
+        EXPECT_EQ(text.substr(0, text.find('\n')), "GET VERSION");
+        EXPECT_EQ(text.substr(text.find('\n') + 1, 41), "This utility queries a OXA target device ");
+        // The next key closes it.
+        ui::PressKey(popup(), VK_SPACE);
+        ASSERT_TRUE(ui::WaitUntil([&] { return popup() == nullptr; }, 3000));
+
+        for (int id : {IDC_SYSTEM_LIST, IDC_VERSION_LIST, IDC_EXECUTE}) {
+            askHelp(id);
+            ::Sleep(300);
+            EXPECT_EQ(popup(), nullptr) << id;
+        }
+        // The status field cannot take the keyboard focus here: ask for it directly.
+        HELPINFO info{sizeof info, HELPINFO_WINDOW, IDC_STATUS, ::GetDlgItem(hwnd, IDC_STATUS), 0, {10, 10}};
+        ::SendMessageA(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(popup(), nullptr);
+    });
+}
+
+TEST(HelpTexts, EveryOperationButtonHasOneAndNothingElse)
+{
+    const int withText[] = {1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036,
+                            1037, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1062, 1063, 1064};
+    for (int id : withText) {
+        const std::string text = CHelpPopup::LoadHelpText(id);
+        EXPECT_NE(text.find("\nThis utility "), std::string::npos) << id;
+    }
+    for (int id : {IDC_SYSTEM_LIST, IDC_VERSION_LIST, IDC_STATUS, IDC_EXECUTE, IDC_UTILITIES_DONE, IDC_MESSAGES,
+                   IDC_FILTER, IDC_VERSION_LABEL, IDC_GROUP_UTILITIES, -1, 0})
+        EXPECT_EQ(CHelpPopup::LoadHelpText(id), "") << id;
+    EXPECT_NE(CHelpPopup::LoadHelpText(IDC_BURN_ENCODING).find("rova-rk701.conf.  You must"), std::string::npos);
+    EXPECT_EQ(CHelpPopup::LoadHelpText(IDC_BURN_SET).substr(0, 15), "BURN SW/FW SET\n");
+}
+
+TEST(PostedTexts, QueuedTextsOfAWindowThatGoesAreFreedAndPostsToAGoneWindowFail)
+{
+    HWND window = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(PostText(window, "one", kShowStatusText));
+    EXPECT_TRUE(PostText(window, "two", kShowMessageText));
+    ::PostMessageA(window, WM_UTIL_SHOW_TEXT, 0, kBlankBothTexts);
+    EXPECT_EQ(DiscardPostedTexts(window), 3);
+    ::DestroyWindow(window);
+    EXPECT_FALSE(PostText(window, "three", kShowStatusText));
+}
+
+}  // namespace
