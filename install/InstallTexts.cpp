@@ -9,9 +9,9 @@ const char* const kNameCharacters = "Use only letters, digits, \"-\", \"_\" and 
 const char* const kInterpreterNotStartedText =
     "The command interpreter (cmd.exe) could not be started, so the batch file did not run.";
 
-std::string PathCannotBeRun(const std::string& what, const std::string& path, const std::string& characters) {
-    return what + " " + path + " cannot be used to run a batch file because it contains " +
-           DescribeCharacters(characters) + ".";
+std::string UnsafeInstallDirectoryText(const std::string& directory, const std::string& characters) {
+    return "The install directory " + directory + " contains " + DescribeCharacters(characters) +
+           ", which a command line cannot pass safely. Use a directory without these characters.";
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ std::string UnsafeSystemType(const std::string& characters) {
     return "The system type may not contain " + DescribeCharacters(characters) + ".\n" + kNameCharacters;
 }
 std::string UnsafeInstallDirectory(const std::string& directory, const std::string& characters) {
-    return PathCannotBeRun("The install directory", directory, characters);
+    return UnsafeInstallDirectoryText(directory, characters);
 }
 }  // namespace install_window
 
@@ -51,7 +51,7 @@ std::string UnsafeSystemName(const std::string& name, const std::string& charact
            ", so it cannot be updated.\n" + kNameCharacters;
 }
 std::string UnsafeInstallDirectory(const std::string& directory, const std::string& characters) {
-    return PathCannotBeRun("The install directory", directory, characters);
+    return UnsafeInstallDirectoryText(directory, characters);
 }
 }  // namespace update_window
 
@@ -59,7 +59,8 @@ namespace apps_window {
 const char* const kInterpreterNotStarted = kInterpreterNotStartedText;
 
 std::string UnsafeBatchPath(const std::string& path, const std::string& characters) {
-    return PathCannotBeRun("The batch file", path, characters);
+    return "The path of the batch file " + path + " contains " + DescribeCharacters(characters) +
+           ", which a command line cannot pass safely, so it is not run.";
 }
 std::string PackageOutsideInstallDirectory(const std::string& package) {
     return "The package directory " + package + " does not lie inside the install directory, so it is not run.";
