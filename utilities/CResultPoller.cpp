@@ -20,9 +20,13 @@ struct CResultPoller::Run {
 
 namespace {
 
-// An open file of the run, closed when the object goes.
+// An open file of the run, closed when the object goes. A file that is not
+// there is found out by its attributes first: much cheaper than a failing
+// open, which matters because the worker looks ten times a second.
 win::UniqueHandleKernel OpenForReading(const std::string& path)
 {
+    if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return win::UniqueHandleKernel();
     return win::UniqueHandleKernel(::CreateFileA(path.c_str(), GENERIC_READ,
                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
