@@ -5,6 +5,7 @@
 //
 // Usage: DemoTour.exe <program> <nfs server> <shots directory>
 #include "InstallTour.h"
+#include "OperationTour.h"
 #include "UiDriver.h"
 #include "UtilitiesTour.h"
 #include "resources/resource.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
         Shot("main-window");
         TourAboutBox(mainWindow, processId);
         TourUtilitiesWindow(mainWindow, processId, &Shot);
+        TourOperationRuns(mainWindow, processId, &Shot);
         TourInstallWindows(mainWindow, processId, &Shot);
         ui::CloseDialog(mainWindow);
     }

@@ -1,6 +1,8 @@
 // Stands in for an operation program. It records how it was started and then
-// follows a script: the file beside it with its own name and the extension
-// ".script" (getver.exe reads getver.script). One command a line:
+// follows a script: the file named by its first argument other than "no_msg"
+// (so a batch file can run it with a script of its own), else the file beside
+// it with its own name and the extension ".script" (getver.exe reads
+// getver.script). One command a line:
 //   record              write "fake_operation_record.txt" in the current
 //                       directory: command line, arguments, current directory
 //   sleep <ms>          pause
@@ -67,13 +69,19 @@ void WriteResultLine(const char* file, const std::string& value)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     std::string scriptPath = OwnPath();
     const std::string::size_type dot = scriptPath.find_last_of('.');
     if (dot != std::string::npos && dot > scriptPath.find_last_of('\\'))
         scriptPath.erase(dot);
     scriptPath += ".script";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) != "no_msg") {
+            scriptPath = argv[i];
+            break;
+        }
+    }
 
     std::ifstream script(scriptPath);
     if (!script) {

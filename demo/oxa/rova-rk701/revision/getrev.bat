@@ -1,8 +1,5 @@
 @echo off
-rem Sample operation program of the demo. It runs in its working directory,
-rem reports that it is busy, leaves a message for the engineer and ends with
-rem a result, as the real operation programs do.
-echo Result: Processing>oxaconfig_progress.txt
-echo Get Revision>>oxaconfig_msg.txt
-echo Working directory: %CD%>>oxaconfig_msg.txt
-echo Result: Success>oxaconfig_result.txt
+rem Sample operation program of the demo that ends in error: it reports that
+rem it is busy, explains what goes wrong in its messages and writes a failure
+rem result. The demo's sample operation program follows getrev.script.
+"C:\tarsel-demo\programs\sample_operation.exe" getrev.script

@@ -1,8 +1,6 @@
 @echo off
 rem Sample operation program of the demo. It runs in its working directory,
-rem reports that it is busy, leaves a message for the engineer and ends with
-rem a result, as the real operation programs do.
-echo Result: Processing>oxaconfig_progress.txt
-echo Get Version>>oxaconfig_msg.txt
-echo Working directory: %CD%>>oxaconfig_msg.txt
-echo Result: Success>oxaconfig_result.txt
+rem reports that it is busy, writes its messages for the engineer over a few
+rem seconds and ends in success, as the real operation programs do. The
+rem demo's sample operation program does the writing, following getver.script.
+"C:\tarsel-demo\programs\sample_operation.exe" getver.script

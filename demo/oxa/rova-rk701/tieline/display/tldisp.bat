@@ -1,8 +1,6 @@
 @echo off
-rem Sample operation program of the demo. It runs in its working directory,
-rem reports that it is busy, leaves a message for the engineer and ends with
-rem a result, as the real operation programs do.
-echo Result: Processing>oxaconfig_progress.txt
-echo Tieline Display>>oxaconfig_msg.txt
-echo Working directory: %CD%>>oxaconfig_msg.txt
-echo Result: Success>oxaconfig_result.txt
+rem Sample operation program of the demo that never answers: it leaves one
+rem message and then neither reports progress nor writes a result, so the
+rem Utilities window ends the run with its time-out. The demo's sample
+rem operation program follows tldisp.script.
+"C:\tarsel-demo\programs\sample_operation.exe" tldisp.script
