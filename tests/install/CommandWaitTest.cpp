@@ -56,6 +56,12 @@ protected:
 TEST_F(CommandWaitTest, WindowPaintsShowsTheWaitCursorAndIgnoresInputWhileTheBatchFileRuns) {
     CInstallAppsDlg dialog;
     ui::RunModal(dialog, [&](HWND hwnd) {
+        // Whatever fails below, the batch file is let go in the end, so the
+        // window's wait ends and the test cannot hang.
+        struct Release {
+            std::string path;
+            ~Release() { testenv::WriteFile(path, ""); }
+        } release{package + "\\release.txt"};
         ui::ClickItem(hwnd, IDOK);
         ASSERT_TRUE(ui::WaitUntil([&] { return Records() == Names{"started"}; }));
 
