@@ -50,10 +50,18 @@ start_wine() {
   fi
   wineserver -f -p >/dev/null 2>&1 &
   WINESERVER_PID=$!
+  # Open the shared desktop now, with no output of ours: a desktop started by
+  # a test program would inherit the test's output pipe and hold it open.
+  wine explorer /desktop=Default,1024x768 >/dev/null 2>&1 </dev/null &
+  DESKTOP_PID=$!
+  sleep 2
 }
 
 # Ends what start_wine and start_xvfb started, by their process ids.
 stop_wine_and_xvfb() {
+  if [ -n "${DESKTOP_PID:-}" ]; then
+    kill "$DESKTOP_PID" 2>/dev/null || true
+  fi
   if [ -n "${WINESERVER_PID:-}" ]; then
     wineserver -k >/dev/null 2>&1 || true
     kill "$WINESERVER_PID" 2>/dev/null || true
