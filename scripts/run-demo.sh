@@ -67,5 +67,8 @@ while [ ! -f "$demo/shots/tour.end" ] && [ $SECONDS -lt $deadline ]; do
   done
   sleep 0.2
 done
+# Operation programs outlive the window (one of the demo's never answers):
+# end everything still running in the demo's prefix.
+wineserver -k >/dev/null 2>&1 || true
 wait "$tour" 2>/dev/null || true
 echo "Screenshots of the demo are in $shots"
