@@ -63,8 +63,13 @@ std::string CProcessList::ExecutablePath(DWORD processId) const {
     }
     // A process of another account or a service refuses memory-read rights;
     // its image path is still open to a limited query.
-    process.reset(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    return ImagePathByLimitedQuery(processId);
+}
+
+std::string ImagePathByLimitedQuery(DWORD processId) {
+    win::UniqueHandleKernel process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     if (!process) return {};
+    char path[MAX_PATH] = "";
     DWORD size = MAX_PATH;
     if (!::QueryFullProcessImageNameA(process.get(), 0, path, &size)) return {};
     return std::string(path, size);

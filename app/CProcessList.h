@@ -43,6 +43,11 @@ private:
     std::string ExecutablePath(DWORD processId) const;
 };
 
+// The executable path of a process, asked with the limited query right that
+// every account is given, also for services and other users' processes.
+// Empty when the process cannot be queried.
+std::string ImagePathByLimitedQuery(DWORD processId);
+
 // True when a process tail-named `target` ends `path` (case ignored); a path
 // shorter than the target never matches.
 bool PathEndsWith(const std::string& path, const std::string& target);

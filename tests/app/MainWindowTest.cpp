@@ -167,6 +167,29 @@ TEST_F(MainWindowTest, UtilitiesWithoutServerShowsTheServerMessage) {
     });
 }
 
+TEST_F(MainWindowTest, CancelledFolderBrowserChangesNothing) {
+    CInstallUtilityDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        const std::string before = ui::GetItemText(hwnd, IDC_INSTALL_DIR);
+        ui::ClickItem(hwnd, IDC_BROWSE);
+        // The shell's folder browser, with our title inside it.
+        HWND browser = nullptr;
+        ASSERT_TRUE(ui::WaitUntil([&] {
+            for (HWND candidate : ui::DialogWindows()) {
+                if (candidate == hwnd) continue;
+                for (HWND child = ::GetWindow(candidate, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                    if (ui::GetText(child) == "Pick the Install Directory") browser = candidate;
+            }
+            return browser != nullptr;
+        }));
+        EXPECT_FALSE(::IsWindowEnabled(hwnd));  // the main window waits for it
+        EXPECT_TRUE(ui::CloseDialog(browser));
+        EXPECT_TRUE(ui::WaitUntil([&] { return ::IsWindowEnabled(hwnd) != FALSE; }));
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), before);
+        EXPECT_EQ(ReadSetting(), "<none>");
+    });
+}
+
 TEST_F(MainWindowTest, SystemMenuOpensTheAboutBox) {
     CInstallUtilityDlg dialog;
     ui::RunModal(dialog, [&](HWND hwnd) {

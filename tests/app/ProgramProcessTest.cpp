@@ -3,6 +3,7 @@
 // process named like the server.
 #include "app/CInstallUtilityApp.h"
 #include "app/CInstallUtilityDlg.h"
+#include "app/CProcessList.h"
 #include "resources/resource.h"
 
 #include "TestEnvironment.h"
@@ -91,6 +92,8 @@ TEST(NfsServerCheck, TrueExactlyWhileAProcessNamedLikeTheServerRuns) {
         testenv::ChildProcess process;
         ASSERT_TRUE(process.Start("\"" + server + "\""));
         EXPECT_TRUE(ui::WaitUntil([] { return CInstallUtilityDlg::IsNfsServerRunning(); }, 5000)) << name;
+        // The path a server of another account still gives: with limited query rights only.
+        EXPECT_TRUE(PathEndsWith(ImagePathByLimitedQuery(process.id()), "Nfs_serv.EXE")) << name;
         process.Kill();
         EXPECT_FALSE(CInstallUtilityDlg::IsNfsServerRunning()) << name;
     }
