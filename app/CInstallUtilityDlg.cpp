@@ -27,11 +27,6 @@ const char* const kSettingsKey = "Source";
 const char* const kDeviceTypesFile = "oxadevicetypes.dat";
 constexpr int kSettingsBufferSize = 1024;
 
-HICON LoadAppIcon(int size) {
-    return static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
-                                           size, size, 0));
-}
-
 std::string LoadResourceString(UINT id) {
     char buffer[512] = "";
     const int length = ::LoadStringA(::GetModuleHandleA(nullptr), id, buffer, sizeof(buffer));
@@ -41,9 +36,7 @@ std::string LoadResourceString(UINT id) {
 }  // namespace
 
 CInstallUtilityDlg::CInstallUtilityDlg(HWND parent)
-    : CDialogBase(IDD_INSTALLUTILITY_DIALOG, parent),
-      m_hIcon(LoadAppIcon(::GetSystemMetrics(SM_CXICON))),
-      m_hSmallIcon(LoadAppIcon(::GetSystemMetrics(SM_CXSMICON))) {}
+    : CDialogBase(IDD_INSTALLUTILITY_DIALOG, parent) {}
 
 BOOL CInstallUtilityDlg::OnInitDialog() {
     win::CAppContext::SetMainWindow(GetHwnd());
@@ -66,8 +59,7 @@ BOOL CInstallUtilityDlg::OnInitDialog() {
             ::AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
         }
     }
-    ::SendMessageA(GetHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon.get()));
-    ::SendMessageA(GetHwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon.get()));
+    m_hIcon.SetOn(GetHwnd());
 
     theApp.SetInstallDirectory(directory);
     m_editInstallDir.SetText(directory);
@@ -112,7 +104,7 @@ bool CInstallUtilityDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT&
         result = 0;
         return true;
     case WM_QUERYDRAGICON:
-        result = reinterpret_cast<LRESULT>(m_hIcon.get());
+        result = reinterpret_cast<LRESULT>(m_hIcon.largeIcon.get());
         return true;
     case WM_DESTROY:
         win::CAppContext::SetMainWindow(nullptr);
@@ -134,7 +126,7 @@ void CInstallUtilityDlg::OnPaint() {
     ::GetClientRect(GetHwnd(), &client);
     const int x = (client.right - client.left - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
     const int y = (client.bottom - client.top - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
-    ::DrawIcon(paint.dc(), x, y, m_hIcon.get());
+    ::DrawIcon(paint.dc(), x, y, m_hIcon.largeIcon.get());
 }
 
 void CInstallUtilityDlg::SaveInstallDirectory(const std::string& directory) const {

@@ -2,6 +2,7 @@
 // settings file) and the four buttons that open the program's other windows.
 #pragma once
 
+#include "app/AppIcons.h"
 #include "controls/CColorLabel.h"
 #include "window/DialogBase.h"
 #include "window/EditControl.h"
@@ -39,6 +40,5 @@ private:
     std::string m_strSettingsPath;
     CColorLabel m_labelExample;
     win::CEditControl m_editInstallDir;
-    win::UniqueIcon m_hIcon;
-    win::UniqueIcon m_hSmallIcon;
+    AppIcons m_hIcon;
 };

@@ -3,7 +3,7 @@
 // stays open, so several systems can be installed in turn.
 #pragma once
 
-#include "install/AppIcons.h"
+#include "app/AppIcons.h"
 #include "window/ComboBox.h"
 #include "window/DialogBase.h"
 #include "window/EditControl.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "catalogue/CUtilityCatalogue.h"
-#include "install/AppIcons.h"
+#include "app/AppIcons.h"
 #include "window/ComboBox.h"
 #include "window/DialogBase.h"
 

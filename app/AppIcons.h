@@ -1,4 +1,4 @@
-// The application icon (resource 128) as the install windows show it: a large
+// The application icon (resource 128) as the windows show it: a large
 // and a small copy, owned by the window.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "install/AppIcons.h"
+#include "app/AppIcons.h"
 
 #include "resources/resource.h"
 
