@@ -1,6 +1,7 @@
 // Figures of the operation worker (not a test): prints
 //  1. the processor time the process uses over a stretch of a run whose
-//     program writes no file at all;
+//     program writes no file at all (and, for comparison, over the same
+//     stretch without a run);
 //  2. the delay from the moment a result file is complete (closed by its
 //     writer) to the window receiving the status text, over several runs.
 // The worker is the real CResultPoller; the window is a plain window whose
@@ -85,6 +86,15 @@ int main(int argc, char** argv)
     HWND window = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     char appDir[MAX_PATH] = "";
     ::GetCurrentDirectoryA(MAX_PATH, appDir);
+
+    // 0. The same stretch without a worker: what the process costs anyway.
+    {
+        Pump(1000, [] { return false; });
+        const double before = ProcessorSeconds();
+        Pump(static_cast<DWORD>(idleSeconds) * 1000, [] { return false; });
+        std::printf("Processor time over %d s without a run (baseline): %.3f s\n", idleSeconds,
+                    ProcessorSeconds() - before);
+    }
 
     // 1. A silent run.
     {
