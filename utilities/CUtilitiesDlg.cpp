@@ -27,7 +27,7 @@ constexpr COLORREF kRunningTextColor = RGB(0, 128, 0);
 constexpr COLORREF kFlashRed = RGB(255, 0, 0);
 constexpr COLORREF kFlashBackground = RGB(238, 238, 238);
 constexpr COLORREF kFailureTextColor = RGB(255, 0, 0);
-// The message pane is scrolled this many lines and characters after each text.
+// The message pane is scrolled this many lines down after each text.
 constexpr int kMessageScroll = 35;
 
 HICON LoadAppIcon(int size) {
@@ -292,7 +292,9 @@ void CUtilitiesDlg::OnShowText(WPARAM text, LPARAM kind) {
     case kShowMessageText:
         if (owned) {
             m_editMessages.SetText(*owned);
-            m_editMessages.Send(EM_LINESCROLL, kMessageScroll, kMessageScroll);
+            // Down to the newest lines. The pane wraps its lines, so a
+            // sideways scroll would only hide the start of each of them.
+            m_editMessages.ScrollLines(kMessageScroll);
         }
         break;
     case kBlankBothTexts:

@@ -305,6 +305,13 @@ TEST_F(OperationRunTest, ProgressMessagesAndResultReachTheWindow)
         for (int step = 0; step < 3; ++step) {
             ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == steps[step]; }))
                 << step << ": " << ui::GetItemText(hwnd, IDC_MESSAGES);
+            // Scrolled down to the end, never sideways: the wrapped lines
+            // are seen from their first character.
+            HWND pane = ::GetDlgItem(hwnd, IDC_MESSAGES);
+            const LRESULT firstVisible = ::SendMessageA(pane, EM_GETFIRSTVISIBLELINE, 0, 0);
+            const LRESULT lineStart = ::SendMessageA(pane, EM_LINEINDEX, firstVisible, 0);
+            const LRESULT position = ::SendMessageA(pane, EM_POSFROMCHAR, lineStart, 0);
+            EXPECT_GE(static_cast<short>(LOWORD(position)), 0) << step;
             Cue(kVersionDir, "go" + std::to_string(step + 1));
         }
         // The rewritten file is shorter: not read again.
