@@ -30,19 +30,12 @@ constexpr COLORREF kFailureTextColor = RGB(255, 0, 0);
 // The message pane is scrolled this many lines down after each text.
 constexpr int kMessageScroll = 35;
 
-HICON LoadAppIcon(int size) {
-    return static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
-                                           size, size, 0));
-}
-
 bool IsSelfOrChild(HWND dialog, HWND hwnd) { return hwnd == dialog || ::IsChild(dialog, hwnd) != FALSE; }
 
 }  // namespace
 
 CUtilitiesDlg::CUtilitiesDlg(HWND parent)
-    : CDialogBase(IDD_UTILITIES, parent),
-      m_hIcon(LoadAppIcon(::GetSystemMetrics(SM_CXICON))),
-      m_hSmallIcon(LoadAppIcon(::GetSystemMetrics(SM_CXSMICON))) {}
+    : CDialogBase(IDD_UTILITIES, parent) {}
 
 std::string CUtilitiesDlg::ConfigurationPath() const { return m_strAppDir + kConfigurationFileName; }
 
@@ -57,8 +50,7 @@ BOOL CUtilitiesDlg::OnInitDialog() {
     m_bSoftwareVersion = m_bFirmwareVersion = m_bSetVersion = m_bSingleFirmwareVersion = false;
     m_nTicks = 0;
 
-    ::SendMessageA(GetHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon.get()));
-    ::SendMessageA(GetHwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon.get()));
+    m_hIcon.SetOn(GetHwnd());
 
     m_crText = RGB(0, 0, 0xAA);
     m_crBackground = RGB(0xEE, 0xEE, 0xEE);

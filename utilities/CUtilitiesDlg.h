@@ -4,6 +4,7 @@
 // system's type are enabled from the utility configuration file.
 #pragma once
 
+#include "app/AppIcons.h"
 #include "catalogue/CUtilityCatalogue.h"
 #include "controls/CStatusDisplay.h"
 #include "utilities/CHelpPopup.h"
@@ -77,8 +78,7 @@ protected:
     bool m_bSetVersion = false;
     bool m_bSingleFirmwareVersion = false;
 
-    win::UniqueIcon m_hIcon;
-    win::UniqueIcon m_hSmallIcon;
+    AppIcons m_hIcon;
     COLORREF m_crText = RGB(0, 0, 0xAA);
     COLORREF m_crBackground = RGB(0xEE, 0xEE, 0xEE);
     win::UniqueBrush m_brush;
