@@ -157,6 +157,16 @@ protected:
             [&] { return ::SendMessageA(::GetDlgItem(hwnd, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
     }
     static void Execute(HWND hwnd) { ui::ClickItem(hwnd, IDC_EXECUTE); }
+    // Selects the test system, chooses Get Version and executes it; true once
+    // the stand-in program has started.
+    bool LaunchGetVersion(HWND hwnd)
+    {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_VERSION);
+        if (::testing::Test::HasFatalFailure()) return false;
+        Execute(hwnd);
+        return WaitForRecord(kVersionDir);
+    }
     static bool StatusBecomes(HWND hwnd, const std::string& text, DWORD timeoutMs = ui::kDefaultTimeoutMs)
     {
         return ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_STATUS) == text; }, timeoutMs);
@@ -291,10 +301,7 @@ TEST_F(OperationRunTest, ProgressMessagesAndResultReachTheWindow)
                 "result Success\n");
     TestUtilitiesDlg dialog;
     ui::RunModal(dialog, [&](HWND hwnd) {
-        SelectSystem(hwnd);
-        ChooseOperation(hwnd, IDC_GET_VERSION);
-        Execute(hwnd);
-        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
         // The progress report is read and its file deleted.
         ASSERT_TRUE(ui::WaitUntil([&] { return !testenv::FileExists(kVersionDir + "\\oxaconfig_progress.txt"); }));
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kInProgress);
@@ -329,10 +336,7 @@ TEST_F(OperationRunTest, MessageFileRewrittenWithTheSameSizeIsNotReadAgain)
                                               "wait go3\nresult Success\n");
     TestUtilitiesDlg dialog;
     ui::RunModal(dialog, [&](HWND hwnd) {
-        SelectSystem(hwnd);
-        ChooseOperation(hwnd, IDC_GET_VERSION);
-        Execute(hwnd);
-        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
         ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " aaaa\r\n"; }));
         Cue(kVersionDir, "go");
         ASSERT_TRUE(ui::WaitUntil([&] { return testenv::ReadFile(kVersionDir + "\\oxaconfig_msg.txt") == "bbbb\r\n"; }));
@@ -350,10 +354,7 @@ TEST_F(OperationRunTest, ResultFileIsReadBeforeAProgressFileBesideIt)
     WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
     TestUtilitiesDlg dialog;
     ui::RunModal(dialog, [&](HWND hwnd) {
-        SelectSystem(hwnd);
-        ChooseOperation(hwnd, IDC_GET_VERSION);
-        Execute(hwnd);
-        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
         testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", "Result: " + std::string(250, 'x') + "Success\n");
         testenv::WriteFile(kVersionDir + "\\oxaconfig_progress.txt", "Result: Processing\n");
         // The value is cut at 255 characters, so "Success" is not part of it.
@@ -370,10 +371,7 @@ TEST_F(OperationRunTest, ProgressReportsRestartTheTimeOutAndOtherValuesAreOnlyDe
                                               "progress PROCESSING more\nhang\n");
     TestUtilitiesDlg dialog;
     ui::RunModal(dialog, [&](HWND hwnd) {
-        SelectSystem(hwnd);
-        ChooseOperation(hwnd, IDC_GET_VERSION);
-        Execute(hwnd);
-        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
         ui::SetItemText(hwnd, IDC_STATUS, "marker");
         Tick(hwnd);  // 1 of 2
 
@@ -400,10 +398,7 @@ TEST_F(OperationRunTest, ResultFileWithoutResultLineEndsARunOnlyAfterAReport)
     WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
     TestUtilitiesDlg dialog;
     ui::RunModal(dialog, [&](HWND hwnd) {
-        SelectSystem(hwnd);
-        ChooseOperation(hwnd, IDC_GET_VERSION);
-        Execute(hwnd);
-        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
         testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", "no result line\n");
         ::Sleep(1000);
         // No outcome: the in-progress text stays until the time-out.
@@ -430,10 +425,7 @@ TEST_F(OperationRunTest, TimeOutAfterOneRealTickThenANewLaunchIsAccepted)
     WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
     TestUtilitiesDlg dialog;
     ui::RunModal(dialog, [&](HWND hwnd) {
-        SelectSystem(hwnd);
-        ChooseOperation(hwnd, IDC_GET_VERSION);
-        Execute(hwnd);
-        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
         const std::string failure = "FAILED to receive result file for Last Operation ( getver.exe )";
         ASSERT_TRUE(StatusBecomes(hwnd, failure, 45000));
         ASSERT_TRUE(ui::WaitUntil([&] { return StatusTextColor(hwnd) == RGB(255, 0, 0); }, 3000));
@@ -452,10 +444,7 @@ TEST_F(OperationRunTest, TimerTicksZeroNeverTimesOut)
     WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
     TestUtilitiesDlg dialog;
     ui::RunModal(dialog, [&](HWND hwnd) {
-        SelectSystem(hwnd);
-        ChooseOperation(hwnd, IDC_GET_VERSION);
-        Execute(hwnd);
-        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
         for (int tick = 0; tick < 50; ++tick) Tick(hwnd);
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kInProgress);
         Execute(hwnd);
@@ -468,10 +457,7 @@ TEST_F(OperationRunTest, AnotherSystemDuringARunBlanksBothTexts)
     WriteScript(kVersionDir + "\\getver.exe", "record\nmessage hello\nhang\n");
     TestUtilitiesDlg dialog;
     ui::RunModal(dialog, [&](HWND hwnd) {
-        SelectSystem(hwnd);
-        ChooseOperation(hwnd, IDC_GET_VERSION);
-        Execute(hwnd);
-        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
         ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " hello\r\n"; }));
         SelectSystem(hwnd, kOtherSystem);
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), " ");
@@ -485,10 +471,7 @@ TEST_F(OperationRunTest, BusyRunCostsNextToNoProcessorTime)
     WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
     TestUtilitiesDlg dialog;
     ui::RunModal(dialog, [&](HWND hwnd) {
-        SelectSystem(hwnd);
-        ChooseOperation(hwnd, IDC_GET_VERSION);
-        Execute(hwnd);
-        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
         const auto cpuSeconds = [] {
             FILETIME created, exited, kernel, user;
             ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
@@ -524,10 +507,7 @@ TEST_F(OperationRunTest, DoneWhileRunningAsksAndYesClosesWithoutStoppingTheProgr
     TestUtilitiesDlg dialog;
     DWORD pid = 0;
     ui::RunModal(dialog, [&](HWND hwnd) {
-        SelectSystem(hwnd);
-        ChooseOperation(hwnd, IDC_GET_VERSION);
-        Execute(hwnd);
-        ASSERT_TRUE(WaitForRecord(kVersionDir));
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
         pid = static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"]));
 
         const std::string question = "The getver.exe operation is still in progress.\n Are you sure you want to EXIT?";
