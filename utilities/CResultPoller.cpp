@@ -180,7 +180,8 @@ DWORD WINAPI CResultPoller::ResultPollProc(void* parameter)
             // No file: wait for a change of the directory, a stop request, or
             // the longest idle pause.
             HANDLE waits[2] = {run.wake.get(), change.get()};
-            const DWORD signalled = ::WaitForMultipleObjects(change ? 2 : 1, waits, FALSE, kIdleWaitMs);
+            const DWORD signalled =
+                ::WaitForMultipleObjects(change ? 2 : 1, waits, FALSE, change ? kWatchedIdleWaitMs : kIdleWaitMs);
             if (signalled == WAIT_OBJECT_0 + 1 && !::FindNextChangeNotification(change.get()))
                 change.reset();
         }

@@ -3,8 +3,9 @@
 // reports to the Utilities window by posted messages only.
 //
 // Between cycles that find no file the worker sleeps until the directory
-// changes, or at most kIdleWaitMs, so a run that writes nothing for minutes
-// costs next to no processor time. An opened file is read after a 300 ms
+// changes (a change notification), or at most kIdleWaitMs when the directory
+// cannot be watched, so a run that writes nothing for minutes costs next to no
+// processor time. An opened file is read after a 300 ms
 // settle pause. A stop request wakes the worker at once; the owner then waits
 // a bounded time for its end (Join). Whatever the worker shares with the
 // window lives in a block the worker co-owns, so even a worker that outlasts
@@ -22,8 +23,13 @@
 
 class CResultPoller {
 public:
-    // Longest pause between two looks at a directory in which nothing changes.
+    // Longest pause between two looks at a directory that cannot be watched.
     static constexpr DWORD kIdleWaitMs = 100;
+    // Longest pause between two looks at a watched directory: the change
+    // notification wakes the worker as soon as a file appears or grows; this
+    // only bounds a notification that never comes. (Timed wake-ups have a
+    // price: ten a second cost more processor time than the rest of a silent run.)
+    static constexpr DWORD kWatchedIdleWaitMs = 1000;
     // Pause between opening a file and reading it, so its writer can finish.
     static constexpr DWORD kSettleMs = 300;
     // How long the destructor waits for a running worker.
