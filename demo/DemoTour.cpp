@@ -9,6 +9,7 @@
 #include "UiDriver.h"
 #include "UtilitiesTour.h"
 #include "resources/resource.h"
+#include "window/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -42,14 +43,27 @@ void TourAboutBox(HWND mainWindow, DWORD processId) {
     ui::CloseDialog(about);
 }
 
-bool StartProcess(const std::string& commandLine, PROCESS_INFORMATION& info) {
+struct StartedProcess {
+    win::UniqueHandleKernel handle;
+    DWORD id = 0;
+};
+
+// Starts `program` in its own directory.
+StartedProcess StartProcess(const std::string& program) {
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
-    std::string line = commandLine;
-    const std::string::size_type slash = commandLine.find_last_of('\\');
-    const std::string directory = commandLine.substr(1, slash == std::string::npos ? 0 : slash - 1);
-    return ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            directory.empty() ? nullptr : directory.c_str(), &startup, &info) != FALSE;
+    std::string line = "\"" + program + "\"";
+    const std::string::size_type slash = program.find_last_of('\\');
+    const std::string directory = slash == std::string::npos ? std::string() : program.substr(0, slash);
+    PROCESS_INFORMATION info{};
+    StartedProcess started;
+    if (::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                         directory.empty() ? nullptr : directory.c_str(), &startup, &info)) {
+        ::CloseHandle(info.hThread);
+        started.handle.reset(info.hProcess);
+        started.id = info.dwProcessId;
+    }
+    return started;
 }
 
 }  // namespace
@@ -61,14 +75,14 @@ int main(int argc, char** argv) {
     }
     g_shotsDirectory = argv[3];
 
-    PROCESS_INFORMATION server{};
-    if (!StartProcess(std::string("\"") + argv[2] + "\"", server)) std::fprintf(stderr, "NFS server did not start\n");
-    PROCESS_INFORMATION program{};
-    if (!StartProcess(std::string("\"") + argv[1] + "\"", program)) {
+    const StartedProcess server = StartProcess(argv[2]);
+    if (!server.handle) std::fprintf(stderr, "NFS server did not start\n");
+    const StartedProcess program = StartProcess(argv[1]);
+    if (!program.handle) {
         std::fprintf(stderr, "program did not start\n");
         return 1;
     }
-    const DWORD processId = program.dwProcessId;
+    const DWORD processId = program.id;
     HWND mainWindow = MainWindow(processId);
     if (mainWindow != nullptr) {
         Shot("main-window");
@@ -78,14 +92,8 @@ int main(int argc, char** argv) {
         TourInstallWindows(mainWindow, processId, &Shot);
         ui::CloseDialog(mainWindow);
     }
-    ::WaitForSingleObject(program.hProcess, 10000);
-    if (server.hProcess != nullptr) {
-        ::TerminateProcess(server.hProcess, 0);
-        ::CloseHandle(server.hProcess);
-        ::CloseHandle(server.hThread);
-    }
-    ::CloseHandle(program.hProcess);
-    ::CloseHandle(program.hThread);
+    ::WaitForSingleObject(program.handle.get(), 10000);
+    if (server.handle) ::TerminateProcess(server.handle.get(), 0);
     if (FILE* end = std::fopen((g_shotsDirectory + "\\tour.end").c_str(), "w")) std::fclose(end);
     return mainWindow != nullptr ? 0 : 1;
 }
