@@ -13,6 +13,7 @@
 #include "utilities/CUtilitiesDlg.h"
 #include "window/AppContext.h"
 #include "window/AppMessageBox.h"
+#include "window/ResourceString.h"
 
 #include <shlobj.h>
 
@@ -26,12 +27,6 @@ const char* const kSettingsSection = "SAVED_SOURCE_PATH";
 const char* const kSettingsKey = "Source";
 const char* const kDeviceTypesFile = "oxadevicetypes.dat";
 constexpr int kSettingsBufferSize = 1024;
-
-std::string LoadResourceString(UINT id) {
-    char buffer[512] = "";
-    const int length = ::LoadStringA(::GetModuleHandleA(nullptr), id, buffer, sizeof(buffer));
-    return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
-}
 
 }  // namespace
 
@@ -53,7 +48,7 @@ BOOL CInstallUtilityDlg::OnInitDialog() {
     m_labelExample.SetLabelFont("Arial", 15, RGB(0, 128, 0), LS_BOLD | LS_ANTIALIAS);
 
     if (HMENU systemMenu = ::GetSystemMenu(GetHwnd(), FALSE)) {
-        const std::string about = LoadResourceString(IDS_ABOUTBOX);
+        const std::string about = win::LoadResourceString(IDS_ABOUTBOX);
         if (!about.empty()) {
             ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
             ::AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
@@ -200,7 +195,7 @@ bool CInstallUtilityDlg::IsNfsServerRunning() {
 
 void CInstallUtilityDlg::OnUtilities() {
     if (!IsNfsServerRunning()) {
-        win::AppMessageBox(LoadResourceString(IDS_NFS_NOT_RUNNING), MB_OK | MB_ICONEXCLAMATION);
+        win::AppMessageBox(win::LoadResourceString(IDS_NFS_NOT_RUNNING), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // On the heap: the window holds the whole catalogue.

@@ -1,5 +1,7 @@
 #include "utilities/CHelpPopup.h"
 
+#include "window/ResourceString.h"
+
 #include <htmlhelp.h>
 
 namespace {
@@ -52,11 +54,7 @@ std::string CHelpPopup::LoadHelpText(int controlId)
 {
     if (controlId <= 0 || controlId > 0xFFFF)
         return {};
-    // The longest help text has a few hundred characters.
-    char buffer[2048] = "";
-    const int length = ::LoadStringA(::GetModuleHandleA(nullptr), static_cast<UINT>(controlId), buffer,
-                                     static_cast<int>(sizeof buffer));
-    return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+    return win::LoadResourceString(static_cast<UINT>(controlId));
 }
 
 bool CHelpPopup::Show(HWND owner, int controlId, POINT at)

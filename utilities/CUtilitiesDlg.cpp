@@ -17,9 +17,6 @@
 
 namespace {
 
-// Installed systems are always reached under this root, whatever the
-// configuration file's system path says.
-const char* const kInstalledSystemsRoot = "C:\\oxa\\";
 const char* const kNoSystemsMessage = "There were no system devices for this filter selection.";
 
 // Status field colours of a run.
@@ -135,7 +132,9 @@ void CUtilitiesDlg::OnSystemChange() {
 
     ClearStatusAndMessages();
     m_comboVersion.ResetContent();
-    m_strSystemDir = kInstalledSystemsRoot + name;
+    // Installed systems are always reached under the fixed root, whatever the
+    // configuration file's system path says.
+    m_strSystemDir = SystemDirectoryPath(name);
 }
 
 void CUtilitiesDlg::ClearStatusAndMessages() { OnShowText(0, kBlankBothTexts); }

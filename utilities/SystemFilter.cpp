@@ -5,17 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
-}  // namespace
-
 std::vector<std::string> DeviceTypeCodes(const CUtilityCatalogue& catalogue) {
     std::vector<std::string> codes;
     const int count = std::min(catalogue.deviceTypeCount, static_cast<std::int32_t>(CUtilityCatalogue::kMaxDeviceTypes));
@@ -26,7 +15,7 @@ std::vector<std::string> DeviceTypeCodes(const CUtilityCatalogue& catalogue) {
 bool IsListedUnderFilter(const std::string& name, const std::string& filter,
                          const std::vector<std::string>& codes) {
     if (name.find('-') == std::string::npos) return false;
-    const std::string type = UpperCase(SystemTypeFromName(name));
+    const std::string type = ToUpperAscii(SystemTypeFromName(name));
     if (filter == "ALL") return std::find(codes.begin(), codes.end(), type) != codes.end();
     return type == filter;
 }

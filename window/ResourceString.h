@@ -1,0 +1,13 @@
+// Strings of the program's string table.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace win {
+
+// The string resource `id` of the program, or an empty string when there is none.
+std::string LoadResourceString(UINT id);
+
+}  // namespace win
