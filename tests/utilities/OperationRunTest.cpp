@@ -460,7 +460,9 @@ TEST_F(OperationRunTest, AnotherSystemDuringARunBlanksBothTexts)
         ASSERT_TRUE(LaunchGetVersion(hwnd));
         ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " hello\r\n"; }));
         SelectSystem(hwnd, kOtherSystem);
-        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), " ");
+        // The selection's notification is handled on the window's thread.
+        EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_STATUS) == " "; }, 3000))
+            << ui::GetItemText(hwnd, IDC_STATUS);
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_MESSAGES), " ");
     });
 }
