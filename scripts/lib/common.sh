@@ -2,7 +2,8 @@
 # Sourced, not run. Expects $repo to be the repository root.
 
 # Debian/Ubuntu packages the build, the demo and the tests need.
-TARSEL_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix wine wine64 xvfb x11-utils imagemagick googletest)
+# Arial-metric fonts: without them Wine substitutes wider ones and clips texts.
+TARSEL_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix wine wine64 xvfb x11-utils imagemagick googletest fonts-liberation fonts-wine)
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
