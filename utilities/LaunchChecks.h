@@ -1,0 +1,36 @@
+// What is checked of a planned launch before anything in its working
+// directory is touched: which file a program name stands for, whether a batch
+// program can be handed to the command interpreter, and the texts that refuse
+// or end a launch. Plain rules; the window looks at the files.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// True when the last part of `path` has an extension (a "." after its last "\").
+bool HasExtension(const std::string& path);
+
+// The file that a program path stands for. A path with an extension is taken
+// as it is; a bare name is looked for with ".com", ".exe", ".bat" and ".cmd"
+// in that order, as programs are found when they are spawned by name. When
+// none of them exists the path is returned unchanged (and will not start).
+std::string ProgramFileFor(const std::string& programPath, const std::function<bool(const std::string&)>& exists);
+
+// True for a ".bat" or ".cmd" file (any case): it runs through the interpreter.
+bool IsBatchProgram(const std::string& path);
+
+// Why a batch program may not be handed to the command interpreter, or
+// nothing when it may: its path must not contain "%", quotes or control
+// characters (quoting does not stop the interpreter from expanding them), and
+// neither the operation's directory nor its program name may lead out of the
+// system directory.
+std::optional<std::string> BatchProgramRefusal(const std::string& systemDir, const std::string& directory,
+                                               const std::string& programName, const std::string& programPath);
+
+// A file of an earlier run that is still there after the launch deleted it.
+std::string LeftoverFileText(const std::string& path, const std::string& reason);
+// A program launched earlier in the same working directory still runs.
+std::string ProgramStillRunningText(const std::string& program, const std::string& workDir);
+// The status text of a launch whose program could not be started.
+std::string NotStartedText(const std::string& program, const std::string& reason);
