@@ -2,6 +2,8 @@
 // install directory chosen in the main window, the Windows platform).
 #pragma once
 
+#include "utilities/CRunningPrograms.h"
+
 #include <windows.h>
 
 #include <string>
@@ -35,6 +37,9 @@ public:
 
     DWORD m_dwPlatformId = 0;
     std::string m_strInstallDir;
+    // The operation programs started from the Utilities windows that still
+    // run: kept for the whole life of the program, whatever window closes.
+    CRunningPrograms m_runningPrograms;
 };
 
 // The one application object.

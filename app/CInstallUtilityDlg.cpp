@@ -199,7 +199,7 @@ void CInstallUtilityDlg::OnUtilities() {
         return;
     }
     // On the heap: the window holds the whole catalogue.
-    auto utilities = std::make_unique<CUtilitiesDlg>();
+    auto utilities = std::make_unique<CUtilitiesDlg>(theApp.m_runningPrograms);
     utilities->DoModal();
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,14 @@ namespace {
 const char* const kBenchDirectory = "C:\\tarsel-bench";
 
 LARGE_INTEGER g_statusShownAt{};
+const auto g_events = std::make_shared<CRunEventQueue>();
 
 LRESULT CALLBACK BenchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_UTIL_SHOW_TEXT) {
-        if (lParam == kShowStatusText) ::QueryPerformanceCounter(&g_statusShownAt);
-        AdoptPostedText(wParam, lParam);
+        for (const RunEvent& event : g_events->TakeAll()) {
+            if (event.kind == RunEventKind::Outcome) ::QueryPerformanceCounter(&g_statusShownAt);
+        }
         return 0;
     }
     return ::DefWindowProcA(hwnd, message, wParam, lParam);
@@ -84,8 +87,6 @@ int main(int argc, char** argv)
     wc.lpszClassName = "TarselBenchWindow";
     ::RegisterClassA(&wc);
     HWND window = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    char appDir[MAX_PATH] = "";
-    ::GetCurrentDirectoryA(MAX_PATH, appDir);
 
     // 0. The same stretch without a worker: what the process costs anyway.
     {
@@ -100,8 +101,7 @@ int main(int argc, char** argv)
     {
         const std::string directory = FreshDirectory("silent");
         CResultPoller poller;
-        poller.State().inProgress = true;
-        poller.Start(directory, "silent.exe", appDir, window);
+        poller.Start(1, directory, "silent.exe", window, g_events);
         Pump(1000, [] { return false; });
         const double before = ProcessorSeconds();
         Pump(static_cast<DWORD>(idleSeconds) * 1000, [] { return false; });
@@ -118,8 +118,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         const std::string directory = FreshDirectory("run" + std::to_string(run));
         CResultPoller poller;
-        poller.State().inProgress = true;
-        poller.Start(directory, "bench.exe", appDir, window);
+        poller.Start(static_cast<unsigned>(run) + 2, directory, "bench.exe", window, g_events);
         // Let the worker settle into its idle wait, at a varying phase.
         Pump(400 + static_cast<DWORD>(run * 37 % 100), [] { return false; });
 

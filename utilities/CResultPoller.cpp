@@ -2,50 +2,152 @@
 
 #include "utilities/CResultProtocol.h"
 #include "utilities/ResultFileText.h"
-#include "utilities/UtilityMessages.h"
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
 struct CResultPoller::Run {
+    unsigned number = 0;
     std::string workDir;
     std::string runningProgram;
-    std::string appDir;
     HWND target = nullptr;
-    std::shared_ptr<WindowState> window;
+    std::shared_ptr<CRunEventQueue> queue;
     std::atomic<bool> stopRequested{false};
     // Signalled by a stop request: ends every pause of the worker at once.
     win::UniqueHandleKernel wake{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+
+    void Report(RunEventKind kind, std::string text, std::string value = std::string())
+    {
+        if (stopRequested)
+            return;
+        RunEvent event;
+        event.run = number;
+        event.kind = kind;
+        event.text = std::move(text);
+        event.value = std::move(value);
+        queue->Push(target, std::move(event));
+    }
 };
 
 namespace {
 
-// An open file of the run, closed when the object goes. A file that is not
-// there is found out by its attributes first: much cheaper than a failing
-// open, which matters because the worker looks ten times a second.
-win::UniqueHandleKernel OpenForReading(const std::string& path)
+// What a look at a file's attributes tells: whether it is there, and its size
+// and last write time. Much cheaper than opening it.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t size = 0;
+    std::uint64_t writeTime = 0;
+
+    bool operator==(const FileStamp& other) const
+    {
+        return exists == other.exists && size == other.size && writeTime == other.writeTime;
+    }
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
+FileStamp StampOf(const std::string& path)
 {
-    if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return win::UniqueHandleKernel();
-    return win::UniqueHandleKernel(::CreateFileA(path.c_str(), GENERIC_READ,
-                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileStamp stamp;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    stamp.writeTime =
+        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return stamp;
 }
 
-// The whole content; a read error ends it like the end of the file.
-std::string ReadAll(HANDLE file)
+// The whole content of a file, or nothing when it cannot be opened. It is
+// opened with every kind of sharing, so that its writer is never disturbed.
+std::optional<std::string> ReadWhole(const std::string& path)
 {
+    win::UniqueHandleKernel file(::CreateFileA(path.c_str(), GENERIC_READ,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return std::nullopt;
     std::string content;
     char buffer[4096];
     DWORD read = 0;
-    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    while (::ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
         content.append(buffer, read);
     return content;
 }
 
-}  // namespace
+// Follows the progress file. Each report is a new file: the worker takes it
+// over (renames it) before reading, so that a report written meanwhile lands
+// in a new file and is not lost, then deletes what it took. A file that
+// cannot be taken over (its writer holds it without delete sharing) is read
+// where it is and counts again only once it has changed.
+class ProgressFollower {
+public:
+    explicit ProgressFollower(const std::string& workDir)
+        : m_path(workDir + kProgressFileName), m_takenPath(m_path + ".taken")
+    {
+    }
 
-CResultPoller::CResultPoller() : m_state(std::make_shared<WindowState>()) {}
+    // True when the file at the path is one the worker has not read yet.
+    bool HasNews()
+    {
+        const FileStamp stamp = StampOf(m_path);
+        if (!stamp.exists)
+            return false;
+        if (!m_held || stamp != m_held->stamp)
+            return true;
+        const std::optional<std::string> text = ReadWhole(m_path);
+        if (text && *text != m_held->text)
+            return true;
+        // The file already counted: delete it once its writer lets it go.
+        if (::DeleteFileA(m_path.c_str()))
+            m_held.reset();
+        return false;
+    }
+
+    // The content of a new report, or nothing when the file gave none that
+    // has not been counted.
+    std::optional<std::string> Take()
+    {
+        const FileStamp stamp = StampOf(m_path);
+        if (!stamp.exists)
+            return std::nullopt;
+        // The same file counted while it was held is not counted again when
+        // it can finally be taken over.
+        const bool sameAsHeld = m_held && m_held->stamp == stamp;
+        if (::MoveFileExA(m_path.c_str(), m_takenPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            const std::optional<std::string> text = ReadWhole(m_takenPath);
+            ::DeleteFileA(m_takenPath.c_str());
+            const bool counted = sameAsHeld && text && *text == m_held->text;
+            m_held.reset();
+            if (counted)
+                return std::nullopt;
+            return text;
+        }
+        const std::optional<std::string> text = ReadWhole(m_path);
+        ::DeleteFileA(m_path.c_str());
+        const bool counted = sameAsHeld && text && *text == m_held->text;
+        if (StampOf(m_path).exists)
+            m_held = Held{stamp, text.value_or(std::string())};
+        else
+            m_held.reset();
+        if (!text || counted)
+            return std::nullopt;
+        return text;
+    }
+
+private:
+    struct Held {
+        FileStamp stamp;
+        std::string text;
+    };
+    std::string m_path;
+    std::string m_takenPath;
+    std::optional<Held> m_held;
+};
+
+}  // namespace
 
 CResultPoller::~CResultPoller()
 {
@@ -55,31 +157,31 @@ CResultPoller::~CResultPoller()
     // it uses; its thread handle is closed here and the thread ends by itself.
 }
 
-bool CResultPoller::Start(const std::string& workDir, const std::string& runningProgram, const std::string& appDir,
-                          HWND target)
+bool CResultPoller::Start(unsigned run, const std::string& workDir, const std::string& runningProgram, HWND target,
+                          std::shared_ptr<CRunEventQueue> queue)
 {
     RequestStop();
     Join(kCloseWaitMs);
     m_thread.reset();
 
-    auto run = std::make_shared<Run>();
-    run->workDir = workDir;
-    run->runningProgram = runningProgram;
-    run->appDir = appDir;
-    run->target = target;
-    run->window = m_state;
-    if (!run->wake)
+    auto state = std::make_shared<Run>();
+    state->number = run;
+    state->workDir = workDir;
+    state->runningProgram = runningProgram;
+    state->target = target;
+    state->queue = std::move(queue);
+    if (!state->wake || !state->queue)
         return false;
 
     // The thread owns one reference of its own; it is handed over only when
     // the thread exists.
-    auto threadReference = std::make_unique<std::shared_ptr<Run>>(run);
+    auto threadReference = std::make_unique<std::shared_ptr<Run>>(state);
     HANDLE thread = ::CreateThread(nullptr, 0, &CResultPoller::ResultPollProc, threadReference.get(), 0, nullptr);
     if (thread == nullptr)
         return false;
     threadReference.release();
     m_thread.reset(thread);
-    m_run = std::move(run);
+    m_run = std::move(state);
     return true;
 }
 
@@ -90,8 +192,6 @@ void CResultPoller::RequestStop() noexcept
     m_run->stopRequested = true;
     ::SetEvent(m_run->wake.get());
 }
-
-bool CResultPoller::IsStopRequested() const noexcept { return m_run && m_run->stopRequested; }
 
 bool CResultPoller::Join(DWORD timeoutMs) noexcept
 {
@@ -111,89 +211,80 @@ bool CResultPoller::IsRunning() const noexcept
 DWORD WINAPI CResultPoller::ResultPollProc(void* parameter)
 {
     const std::unique_ptr<std::shared_ptr<Run>> reference(static_cast<std::shared_ptr<Run>*>(parameter));
-    Run& run = **reference;
-    WindowState& window = *run.window;
     try {
-        const std::string resultPath = run.workDir + kResultFileName;
-        const std::string progressPath = run.workDir + kProgressFileName;
-        const std::string messagePath = run.workDir + kMessageFileName;
-        CResultProtocol protocol(run.runningProgram);
-
-        // Wakes the worker when a file of the working directory is created,
-        // written or grows; without it (no such directory) the worker looks
-        // again every kIdleWaitMs.
-        win::UniqueChangeNotification change(::FindFirstChangeNotificationA(
-            run.workDir.c_str(), FALSE,
-            FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE));
-
-        // The settle pause after opening a file; false when a stop request ends it.
-        const auto settle = [&run] { return ::WaitForSingleObject(run.wake.get(), kSettleMs) == WAIT_TIMEOUT; };
-        const auto post = [&run](UINT message, LPARAM lParam) { ::PostMessageA(run.target, message, 0, lParam); };
-
-        win::UniqueHandleKernel resultFile;
-        while (!protocol.IsDone()) {
-            if (run.stopRequested)
-                break;
-
-            if ((resultFile = OpenForReading(resultPath))) {
-                if (!settle())
-                    break;
-                const std::optional<std::string> outcome = protocol.OnResultFile(ReadAll(resultFile.get()));
-                if (run.stopRequested)
-                    break;
-                window.inProgress = false;
-                if (outcome) {
-                    post(WM_UTIL_STOP_FLASH, 1);
-                    post(WM_UTIL_STOP_TIMER, static_cast<LPARAM>(window.timerId.load()));
-                    PostText(run.target, *outcome, kShowStatusText);
-                }
-                break;
-            }
-
-            if (win::UniqueHandleKernel progressFile = OpenForReading(progressPath)) {
-                if (!settle())
-                    break;
-                const std::optional<std::string> report = protocol.OnProgressFile(ReadAll(progressFile.get()));
-                if (report && !run.stopRequested) {
-                    PostText(run.target, *report, kShowStatusText);
-                    post(WM_UTIL_START_TIMER, 0);
-                }
-                progressFile.reset();
-                ::DeleteFileA(progressPath.c_str());
-                continue;
-            }
-
-            if (win::UniqueHandleKernel messageFile = OpenForReading(messagePath)) {
-                if (!settle())
-                    break;
-                LARGE_INTEGER size{};
-                if (::GetFileSizeEx(messageFile.get(), &size) &&
-                    protocol.MessageFileGrew(static_cast<std::uint64_t>(size.QuadPart))) {
-                    const std::optional<std::string> text =
-                        protocol.OnMessageFile(static_cast<std::uint64_t>(size.QuadPart), ReadAll(messageFile.get()));
-                    if (text && !run.stopRequested)
-                        PostText(run.target, *text, kShowMessageText);
-                }
-                continue;
-            }
-
-            // No file: wait for a change of the directory, a stop request, or
-            // the longest idle pause.
-            HANDLE waits[2] = {run.wake.get(), change.get()};
-            const DWORD signalled =
-                ::WaitForMultipleObjects(change ? 2 : 1, waits, FALSE, change ? kWatchedIdleWaitMs : kIdleWaitMs);
-            if (signalled == WAIT_OBJECT_0 + 1 && !::FindNextChangeNotification(change.get()))
-                change.reset();
-        }
-
-        if (!protocol.IsDone() || run.stopRequested) {
-            // Stopped: no outcome is shown; the window's timer is let go.
-            post(WM_UTIL_STOP_TIMER, static_cast<LPARAM>(window.timerId.load()));
-        }
-        ::SetCurrentDirectoryA(run.appDir.c_str());
+        Follow(**reference);
     } catch (...) {
         // Out of memory while building a text: the run ends without a result
         // and the window's time-out reports it.
     }
     return 0;
+}
+
+void CResultPoller::Follow(Run& run)
+{
+    const std::string resultPath = run.workDir + kResultFileName;
+    const std::string messagePath = run.workDir + kMessageFileName;
+    CResultProtocol protocol(run.runningProgram);
+    ProgressFollower progress(run.workDir);
+
+    // Wakes the worker when a file of the working directory is created,
+    // renamed, written or grows; without it (no such directory) the worker
+    // looks again every kIdleWaitMs.
+    win::UniqueChangeNotification change(::FindFirstChangeNotificationA(
+        run.workDir.c_str(), FALSE,
+        FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE));
+
+    // The settle pause; false when a stop request ends it.
+    const auto settle = [&run] { return ::WaitForSingleObject(run.wake.get(), kSettleMs) == WAIT_TIMEOUT; };
+    const auto messagesGrew = [&] {
+        const FileStamp stamp = StampOf(messagePath);
+        return stamp.exists && protocol.MessageFileGrew(stamp.size);
+    };
+    const auto readMessages = [&] {
+        const FileStamp stamp = StampOf(messagePath);
+        if (!stamp.exists || !protocol.MessageFileGrew(stamp.size))
+            return;
+        if (const std::optional<std::string> content = ReadWhole(messagePath)) {
+            if (std::optional<std::string> text = protocol.OnMessageFile(content->size(), *content))
+                run.Report(RunEventKind::MessagesReplaced, std::move(*text));
+        }
+    };
+
+    while (!run.stopRequested) {
+        const bool resultThere = StampOf(resultPath).exists;
+        const bool progressNews = !resultThere && progress.HasNews();
+        const bool messageNews = messagesGrew();
+        if (resultThere || progressNews || messageNews) {
+            if (!settle())
+                break;
+            // The messages first, so that the pane holds the last lines that
+            // were written before the result.
+            readMessages();
+            if (resultThere) {
+                if (const std::optional<std::string> content = ReadWhole(resultPath)) {
+                    const std::optional<std::string> outcome = protocol.OnResultFile(*content);
+                    if (outcome)
+                        run.Report(RunEventKind::Outcome, *outcome, FirstResultValue(*content).value_or(""));
+                    else
+                        run.Report(RunEventKind::EndedWithoutOutcome, std::string());
+                    return;
+                }
+            } else if (progressNews) {
+                if (const std::optional<std::string> content = progress.Take()) {
+                    if (std::optional<std::string> report = protocol.OnProgressFile(*content))
+                        run.Report(RunEventKind::ProgressReport, std::move(*report));
+                }
+            }
+            if (!resultThere)
+                continue;
+        }
+
+        // Nothing new: wait for a change of the directory, a stop request,
+        // or the longest idle pause.
+        HANDLE waits[2] = {run.wake.get(), change.get()};
+        const DWORD signalled =
+            ::WaitForMultipleObjects(change ? 2 : 1, waits, FALSE, change ? kWatchedIdleWaitMs : kIdleWaitMs);
+        if (signalled == WAIT_OBJECT_0 + 1 && !::FindNextChangeNotification(change.get()))
+            change.reset();
+    }
 }

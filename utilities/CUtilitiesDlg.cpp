@@ -4,12 +4,14 @@
 #include "catalogue/PathHelpers.h"
 #include "install/SystemName.h"
 #include "resources/resource.h"
+#include "utilities/LaunchChecks.h"
 #include "utilities/OperationStarter.h"
 #include "utilities/ResultFileText.h"
 #include "utilities/SystemFilter.h"
 #include "utilities/UtilityMessages.h"
 #include "utilities/VersionNames.h"
 #include "window/AppMessageBox.h"
+#include "window/SystemErrorText.h"
 
 #include <algorithm>
 #include <memory>
@@ -29,10 +31,15 @@ constexpr int kMessageScroll = 35;
 
 bool IsSelfOrChild(HWND dialog, HWND hwnd) { return hwnd == dialog || ::IsChild(dialog, hwnd) != FALSE; }
 
+std::string InDirectory(const std::string& directory, const char* name) {
+    const bool separated = !directory.empty() && (directory.back() == '\\' || directory.back() == '/');
+    return directory + (separated ? "" : "\\") + name;
+}
+
 }  // namespace
 
-CUtilitiesDlg::CUtilitiesDlg(HWND parent)
-    : CDialogBase(IDD_UTILITIES, parent) {}
+CUtilitiesDlg::CUtilitiesDlg(CRunningPrograms& runningPrograms, HWND parent)
+    : CDialogBase(IDD_UTILITIES, parent), m_runningPrograms(runningPrograms) {}
 
 std::string CUtilitiesDlg::ConfigurationPath() const { return m_strAppDir + kConfigurationFileName; }
 
@@ -96,11 +103,14 @@ void CUtilitiesDlg::FillFilterList() {
 
 void CUtilitiesDlg::FillSystemList(const std::string& directory) {
     m_comboSystem.ResetContent();
-    if (!directory.empty() && ::SetCurrentDirectoryA(directory.c_str())) {
+    // Listed by its full path: the process's current directory is not
+    // touched (a run's program and the run's end rely on it).
+    const DWORD attributes = directory.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(directory.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         if (m_comboFilter.GetCount() >= 2) {
             const std::vector<std::string> codes = DeviceTypeCodes(m_catalogue);
             WIN32_FIND_DATAA found{};
-            win::UniqueFindHandle search(::FindFirstFileA("*.*", &found));
+            win::UniqueFindHandle search(::FindFirstFileA(InDirectory(directory, "*.*").c_str(), &found));
             if (search) {
                 do {
                     const std::string name = found.cFileName;
@@ -109,7 +119,6 @@ void CUtilitiesDlg::FillSystemList(const std::string& directory) {
                 } while (::FindNextFileA(search.get(), &found));
             }
         }
-        ::SetCurrentDirectoryA("..");
     }
     if (m_comboSystem.GetCount() <= 0) win::AppMessageBox(kNoSystemsMessage, MB_OK);
     SetGovernedButtons(false);
@@ -137,7 +146,10 @@ void CUtilitiesDlg::OnSystemChange() {
     m_strSystemDir = SystemDirectoryPath(name);
 }
 
-void CUtilitiesDlg::ClearStatusAndMessages() { OnShowText(0, kBlankBothTexts); }
+void CUtilitiesDlg::ClearStatusAndMessages() {
+    m_editStatus.SetText(" ");
+    m_editMessages.SetText(" ");
+}
 
 void CUtilitiesDlg::SelectOperation(const OperationControl& operation) {
     if (operation.versionKind == VersionKind::None) {
@@ -204,31 +216,68 @@ void CUtilitiesDlg::OnExecuteUtility() {
         return;
     }
 
-    ::PostMessageA(GetHwnd(), WM_UTIL_START_TIMER, 0, 0);
-
     const OperationLaunch launch =
         PlanOperationLaunch(m_strSystemDir, m_strDirectory, m_strProgramName, m_strVersion, request.kind);
+    const std::string programFile = CheckedProgramFile(launch.programPath);
+    if (programFile.empty()) return;
+    const std::string stillRunning = m_runningPrograms.ProgramRunningIn(launch.workDir);
+    if (!stillRunning.empty()) {
+        win::AppMessageBox(ProgramStillRunningText(stillRunning, launch.workDir), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     m_strWorkDir = launch.workDir;
+    if (!DeleteEarlierResults()) return;
+
     m_strRunningProgram = launch.programName;
     m_strProgramPath = launch.programPath;
+    StartedProgram started = StartOperationProgram(programFile, m_strWorkDir);
+    if (!started.process) {
+        // Nothing runs, so nothing will answer: the run ends here.
+        m_editStatus.StopFlash(FLASH_TEXT);
+        m_editStatus.SetTextColor(kFailureTextColor);
+        m_editStatus.SetText(NotStartedText(m_strRunningProgram, started.failure));
+        return;
+    }
+    m_runningPrograms.Add(m_strWorkDir, m_strRunningProgram, std::move(started.process));
 
-    // Results of an earlier run must not be taken for this one's.
-    for (const char* name : {kProgressFileName, kResultFileName, kMessageFileName})
-        ::DeleteFileA((m_strWorkDir + name).c_str());
-
+    ++m_nRun;
+    m_bInProgress = true;
     m_editStatus.SetText(InProgressText(m_strRunningProgram));
     m_editStatus.SetTextColor(kRunningTextColor);
     m_editStatus.SetTextFlashColors(kFlashRed, kFlashBackground);
     m_editStatus.StartFlash(FLASH_TEXT, 0);
-
-    // Set before the worker starts, so a second click is refused however early.
-    m_bInProgress = true;
-    m_poller.Start(m_strWorkDir, m_strRunningProgram, m_strAppDir, GetHwnd());
-
+    StartTimeOut();
+    m_poller.Start(m_nRun, m_strWorkDir, m_strRunningProgram, GetHwnd(), m_events);
     ::SetCurrentDirectoryA(m_strWorkDir.c_str());
-    // A program that does not start is not reported here: the run then ends
-    // through the time-out.
-    StartOperationProgram(m_strProgramPath, m_strWorkDir);
+}
+
+std::string CUtilitiesDlg::CheckedProgramFile(const std::string& programPath) {
+    const std::string programFile = ProgramFileFor(programPath, [](const std::string& path) {
+        const DWORD attributes = ::GetFileAttributesA(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    });
+    if (IsBatchProgram(programFile)) {
+        if (const std::optional<std::string> refusal =
+                BatchProgramRefusal(m_strSystemDir, m_strDirectory, m_strProgramName, programFile)) {
+            win::AppMessageBox(*refusal, MB_OK | MB_ICONEXCLAMATION);
+            return std::string();
+        }
+    }
+    return programFile;
+}
+
+bool CUtilitiesDlg::DeleteEarlierResults() {
+    // Results of an earlier run must not be taken for this one's: a file that
+    // cannot be deleted stops the launch.
+    for (const char* name : {kProgressFileName, kResultFileName, kMessageFileName}) {
+        const std::string path = m_strWorkDir + name;
+        if (::DeleteFileA(path.c_str())) continue;
+        const DWORD error = ::GetLastError();
+        if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+        win::AppMessageBox(LeftoverFileText(path, win::SystemErrorText(error)), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
 }
 
 void CUtilitiesDlg::OnDone() {
@@ -239,60 +288,77 @@ void CUtilitiesDlg::OnDone() {
         // The launched program runs on; the worker ends before the window goes.
         m_poller.RequestStop();
         m_poller.Join(CResultPoller::kCloseWaitMs);
+        EndRun();
     }
-    ::PostMessageA(GetHwnd(), WM_UTIL_STOP_TIMER, 0, static_cast<LPARAM>(m_nTimerId.load()));
+    StopTimeOut();
     EndDialog(IDCANCEL);
 }
 
-void CUtilitiesDlg::OnTimer(UINT_PTR) {
+void CUtilitiesDlg::OnCancel() { OnDone(); }
+
+void CUtilitiesDlg::StartTimeOut() {
+    ::SetTimer(GetHwnd(), kOperationTimerId, kOperationTimerPeriodMs, nullptr);
+    m_bTimeOutRunning = true;
+    m_nTicks = 0;
+}
+
+void CUtilitiesDlg::StopTimeOut() {
+    ::KillTimer(GetHwnd(), kOperationTimerId);
+    m_bTimeOutRunning = false;
+    m_nTicks = 0;
+}
+
+void CUtilitiesDlg::EndRun() {
+    m_bInProgress = false;
+    ::SetCurrentDirectoryA(m_strAppDir.c_str());
+}
+
+void CUtilitiesDlg::OnTimer(UINT_PTR timerId) {
+    if (timerId != kOperationTimerId || !m_bTimeOutRunning) return;
     ++m_nTicks;
     if (m_nTicks != m_catalogue.timerTicks) return;
     // No result in time: the worker is stopped and waited for (it notices the
     // request at once), then the run ends with the failure text.
     m_poller.RequestStop();
     m_poller.Join(CResultPoller::kCloseWaitMs);
-    m_bInProgress = false;
-    ::PostMessageA(GetHwnd(), WM_UTIL_STOP_TIMER, 0, static_cast<LPARAM>(m_nTimerId.load()));
-    ::PostMessageA(GetHwnd(), WM_UTIL_STOP_FLASH, 0, 1);
+    StopTimeOut();
+    m_editStatus.StopFlash(FLASH_TEXT);
     m_editStatus.SetTextColor(kFailureTextColor);
-    ::SetCurrentDirectoryA(m_strAppDir.c_str());
-    m_nTicks = 0;
+    EndRun();
     m_editStatus.SetText(TimeOutFailureText(m_strRunningProgram));
 }
 
-void CUtilitiesDlg::OnStopFlash(LPARAM parts) {
-    if (parts == 1) m_editStatus.StopFlash(FLASH_TEXT);
+void CUtilitiesDlg::OnRunEvents() {
+    for (const RunEvent& event : m_events->TakeAll()) {
+        if (event.run == m_nRun) ApplyRunEvent(event);
+    }
 }
 
-void CUtilitiesDlg::OnStopTimer(LPARAM timerId) {
-    if (timerId != 0) ::KillTimer(GetHwnd(), static_cast<UINT_PTR>(timerId));
-    m_nTicks = 0;
-}
-
-void CUtilitiesDlg::OnStartTimer() {
-    m_nTimerId = ::SetTimer(GetHwnd(), kOperationTimerId, kOperationTimerPeriodMs, nullptr);
-    m_nTicks = 0;
-}
-
-void CUtilitiesDlg::OnShowText(WPARAM text, LPARAM kind) {
-    const std::unique_ptr<std::string> owned = AdoptPostedText(text, kind);
-    switch (kind) {
-    case kShowStatusText:
-        if (owned) m_editStatus.SetText(*owned);
+void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
+    switch (event.kind) {
+    case RunEventKind::ProgressReport:
+        if (!m_bInProgress) break;
+        m_editStatus.SetText(event.text);
+        StartTimeOut();
         break;
-    case kShowMessageText:
-        if (owned) {
-            m_editMessages.SetText(*owned);
-            // Down to the newest lines. The pane wraps its lines, so a
-            // sideways scroll would only hide the start of each of them.
-            m_editMessages.ScrollLines(kMessageScroll);
-        }
+    case RunEventKind::MessagesReplaced:
+        m_editMessages.SetText(event.text);
+        // Down to the newest lines. The pane wraps its lines, so a sideways
+        // scroll would only hide the start of each of them.
+        m_editMessages.ScrollLines(kMessageScroll);
         break;
-    case kBlankBothTexts:
-        m_editStatus.SetText(" ");
-        m_editMessages.SetText(" ");
+    case RunEventKind::MessagesAppended:
         break;
-    default:
+    case RunEventKind::Outcome:
+        if (!m_bInProgress) break;
+        m_editStatus.StopFlash(FLASH_TEXT);
+        StopTimeOut();
+        m_editStatus.SetText(event.text);
+        EndRun();
+        break;
+    case RunEventKind::EndedWithoutOutcome:
+        // No outcome to show: the time-out, still running, reports the run.
+        m_bInProgress = false;
         break;
     }
 }
@@ -307,25 +373,16 @@ bool CUtilitiesDlg::OnHelp(const HELPINFO& info) { return OnHelpInfo(&info) != F
 void CUtilitiesDlg::OnDestroy() {
     m_poller.RequestStop();
     m_poller.Join(CResultPoller::kCloseWaitMs);
-    ::KillTimer(GetHwnd(), kOperationTimerId);
-    DiscardPostedTexts(GetHwnd());
+    StopTimeOut();
+    if (m_bInProgress) EndRun();
     m_helpPopup.Close();
 }
 
 bool CUtilitiesDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     result = 0;
     switch (message) {
-    case WM_UTIL_STOP_FLASH:
-        OnStopFlash(lParam);
-        return true;
-    case WM_UTIL_STOP_TIMER:
-        OnStopTimer(lParam);
-        return true;
-    case WM_UTIL_START_TIMER:
-        OnStartTimer();
-        return true;
     case WM_UTIL_SHOW_TEXT:
-        OnShowText(wParam, lParam);
+        OnRunEvents();
         return true;
     case WM_DESTROY:
         OnDestroy();

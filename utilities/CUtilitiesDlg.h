@@ -9,18 +9,22 @@
 #include "controls/CStatusDisplay.h"
 #include "utilities/CHelpPopup.h"
 #include "utilities/CResultPoller.h"
+#include "utilities/CRunEventQueue.h"
+#include "utilities/CRunningPrograms.h"
 #include "utilities/OperationControls.h"
 #include "window/ComboBox.h"
 #include "window/DialogBase.h"
 #include "window/EditControl.h"
 #include "window/UniqueHandle.h"
 
-#include <atomic>
+#include <memory>
 #include <string>
 
 class CUtilitiesDlg : public win::CDialogBase {
 public:
-    explicit CUtilitiesDlg(HWND parent = nullptr);
+    // `runningPrograms` outlives the window: the programs it launches are
+    // kept there for as long as they run.
+    explicit CUtilitiesDlg(CRunningPrograms& runningPrograms, HWND parent = nullptr);
 
 protected:
     BOOL OnInitDialog() override;
@@ -45,14 +49,27 @@ protected:
     // Launch and end of the window.
     void OnExecuteUtility();
     void OnDone();
+    // Escape, the close box and Alt+F4 end the window the way Done does.
+    void OnCancel() override;
     // The version kind of the chosen operation (None for the other operations).
     VersionKind ChosenVersionKind() const;
 
-    // The worker's messages (UtilityMessages.h).
-    void OnStopFlash(LPARAM parts);
-    void OnStopTimer(LPARAM timerId);
-    void OnStartTimer();
-    void OnShowText(WPARAM text, LPARAM kind);
+    // The launch steps after Execute Utility's own checks. Each refusal is
+    // shown in a message box and leaves the window as it was.
+    // The program file, or an empty text when it may not be started.
+    std::string CheckedProgramFile(const std::string& programPath);
+    // Deletes the files of an earlier run; false when one is still there.
+    bool DeleteEarlierResults();
+
+    // The worker's events (WM_UTIL_SHOW_TEXT): those of the current run are
+    // applied, any others dropped.
+    void OnRunEvents();
+    void ApplyRunEvent(const RunEvent& event);
+    // The operation time-out: (re)started with its tick count at zero, or stopped.
+    void StartTimeOut();
+    void StopTimeOut();
+    // The run is over; the current directory goes back to the program's.
+    void EndRun();
     // Help popup of an operation button (F1, or the caption's help button).
     BOOL OnHelpInfo(const HELPINFO* info);
     // The window goes: the worker is stopped and waited for, texts still
@@ -91,14 +108,19 @@ protected:
     win::CEditControl m_editMessages;
 
     // The run of an operation.
+    CRunningPrograms& m_runningPrograms;
     std::string m_strWorkDir;
     std::string m_strProgramPath;
     std::string m_strRunningProgram;
-    // The worker of the current run; it shares the in-progress flag and the
-    // timer identifier with the window, and holds the stop request.
+    // Runs are numbered; the worker's events carry the number, so nothing of
+    // an earlier run acts on the current one.
+    unsigned m_nRun = 0;
+    bool m_bInProgress = false;
+    bool m_bTimeOutRunning = false;
+    // Where the worker queues its events for this window; the worker of the
+    // current run shares it.
+    std::shared_ptr<CRunEventQueue> m_events = std::make_shared<CRunEventQueue>();
     CResultPoller m_poller;
-    std::atomic<bool>& m_bInProgress = m_poller.State().inProgress;
-    std::atomic<UINT_PTR>& m_nTimerId = m_poller.State().timerId;
     int m_nTicks = 0;
 
     CHelpPopup m_helpPopup;

@@ -1,6 +1,8 @@
 // Starts an operation's program without waiting for it.
 #pragma once
 
+#include "window/UniqueHandle.h"
+
 #include <string>
 
 // The command line an operation's program receives: its own path, quoted so
@@ -8,7 +10,16 @@
 // "no_msg".
 std::string OperationCommandLine(const std::string& programPath);
 
-// Starts `programPath` in `workDir` with OperationCommandLine. Batch files are
-// run through the command interpreter. The process is neither waited for nor
-// kept. False when it could not be started.
-bool StartOperationProgram(const std::string& programPath, const std::string& workDir);
+// The program's process, or why it did not start.
+struct StartedProgram {
+    win::UniqueHandleKernel process;
+    // The system's text for the failure (empty when it started).
+    std::string failure;
+};
+
+// Starts `programPath` (a full path with its extension) in `workDir` with
+// OperationCommandLine. Batch files run through the command interpreter of
+// the system directory, with no AutoRun commands and no delayed expansion;
+// their paths must have been checked (BatchProgramRefusal). The process is
+// not waited for.
+StartedProgram StartOperationProgram(const std::string& programPath, const std::string& workDir);

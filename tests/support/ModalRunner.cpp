@@ -18,8 +18,8 @@ void RememberWindow(win::CDialogBase& dialog, void* context) {
     shared->hwnd.compare_exchange_strong(expected, dialog.GetHwnd());
 }
 
-// Cancels every dialog window of this process owned by `thread`, newest first,
-// until none is left or the time runs out.
+// Cancels every dialog window of this process owned by `thread`, and says Yes
+// to every question, until none is left or the time runs out.
 void CancelWindowsOf(DWORD thread) {
     WaitUntil(
         [&] {
@@ -27,7 +27,11 @@ void CancelWindowsOf(DWORD thread) {
             for (HWND hwnd : DialogWindows()) {
                 if (::GetWindowThreadProcessId(hwnd, nullptr) != thread) continue;
                 any = true;
-                if (::IsWindowEnabled(hwnd)) ::PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                if (!::IsWindowEnabled(hwnd)) continue;
+                // A Yes/No question (such as "Are you sure you want to EXIT?")
+                // has no cancel: Yes lets the window behind it go.
+                const int answer = ::GetDlgItem(hwnd, IDYES) != nullptr ? IDYES : IDCANCEL;
+                ::PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
             }
             return !any;
         },

@@ -1,197 +1,21 @@
 // Running operations from the real Utilities window: the refusals, the launch
 // (working directory, command line, old result files), the files the program
 // writes and what the window shows of them, the time-out, Done, and the help
-// popups. The operation programs are real processes (the stand-in program
-// tarsel_fake_operation under the catalogue's names, and batch files).
-#include "resources/resource.h"
+// popups.
+#include "OperationRunFixture.h"
+
 #include "utilities/CHelpPopup.h"
-#include "utilities/CUtilitiesDlg.h"
-#include "utilities/UtilityMessages.h"
-
-#include "ModalRunner.h"
-#include "TestEnvironment.h"
-#include "UiDriver.h"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <map>
-#include <set>
-#include <sstream>
-#include <string>
 
 namespace {
 
-const char* const kSystem = "rova-rk701";
-const char* const kOtherSystem = "rova-rk702";
-const std::string kSystemDir = std::string("C:\\oxa\\") + kSystem;
-const std::string kVersionDir = kSystemDir + "\\version";
-const std::string kInProgress = " OPERATION IN PROGRESS ( getver.exe )";
-
-// The 24 operation blocks in button order, each applying to RK7. Get Version,
-// Burn Software and the software/firmware set get the directories the tests use.
-std::string Configuration(int timerTicks)
-{
-    const char* const blocks[] = {
-        "NET_VERIFICATION", "BURN_SOFTWARE", "BURN_FIRMWARE", "BURN_SOFTWARE_FIRMWARE", "BURN_ENCODING",
-        "GET_ENCODING", "BURN_LOGOS", "GET_SYSTEM_INFO", "GET_VERSION", "GET_REVISION", "NFS_MOUNT",
-        "TELNET_CONNECTION", "ROUTER_SAVE", "ROUTER_LOAD", "TIELINE_DISPLAY", "TIELINE_CLEAR", "LOCKS_DISPLAY",
-        "LOCKS_CLEAR", "BURN_FW_SINGLE", "SET_IP_ADRS", "CHASSIS_OPERATIONS", "ENCODING_SAVE", "ENCODING_EDIT",
-        "SAVE_SYSTEM_INFO"};
-    std::ostringstream file;
-    file << "SYSTEM_PATH C:\\oxa\nDEVICE_TYPES ALL, RK7\nTIMER_TICKS " << timerTicks << "\n";
-    for (const std::string block : blocks) {
-        std::string directory = "ops", program = "op.exe";
-        if (block == "GET_VERSION") directory = "version", program = "getver.exe";
-        if (block == "BURN_SOFTWARE") directory = "burn\\software", program = "burnsw.exe";
-        if (block == "BURN_SOFTWARE_FIRMWARE") directory = "burn\\release", program = "rel_.bat";
-        file << block << "_BEGIN\nDIRECTORY\t" << directory << "\nPROGRAM_NAME\t" << program
-             << "\nDEVICES\t\tRK7\n" << block << "_END\n";
-    }
-    return file.str();
-}
-
-// Key=value lines of the stand-in program's record.
-std::map<std::string, std::string> ReadRecord(const std::string& directory)
-{
-    std::map<std::string, std::string> values;
-    std::istringstream record(testenv::ReadFile(directory + "\\fake_operation_record.txt"));
-    std::string line;
-    while (std::getline(record, line)) {
-        const auto equals = line.find('=');
-        if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return values;
-}
-
-// The text colour the status field is drawn in now.
-COLORREF StatusTextColor(HWND dialog)
-{
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    ::SendMessageA(dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_STATUS)));
-    const COLORREF color = ::GetTextColor(dc);
-    ::DeleteDC(dc);
-    return color;
-}
-
-// The window with access to what the tests check after it has closed.
-class TestUtilitiesDlg : public CUtilitiesDlg {
-public:
-    bool WorkerRunning() const { return m_poller.IsRunning(); }
-    // When Done's handler returned, and whether the worker still ran then.
-    std::atomic<DWORD> doneReturnedAt{0};
-    std::atomic<bool> workerRunningAfterDone{false};
-
-protected:
-    void OnCommand(UINT id, UINT code, HWND control) override
-    {
-        CUtilitiesDlg::OnCommand(id, code, control);
-        if (id == IDC_UTILITIES_DONE) {
-            workerRunningAfterDone = m_poller.IsRunning();
-            doneReturnedAt = ::GetTickCount();
-        }
-    }
-};
-
-class OperationRunTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        testenv::RemoveTree("C:\\oxa");
-        for (const char* system : {kSystem, kOtherSystem}) {
-            ::CreateDirectoryA("C:\\oxa", nullptr);
-            ::CreateDirectoryA((std::string("C:\\oxa\\") + system).c_str(), nullptr);
-        }
-        ::CreateDirectoryA(kVersionDir.c_str(), nullptr);
-        InstallFakeProgram(kVersionDir + "\\getver.exe");
-        WriteConfiguration(0);
-    }
-    void TearDown() override
-    {
-        ::DeleteFileA(configurationPath.c_str());
-        for (DWORD pid : started) {
-            win::UniqueHandleKernel process(::OpenProcess(PROCESS_TERMINATE, FALSE, pid));
-            if (process) ::TerminateProcess(process.get(), 0);
-        }
-        ::Sleep(100);
-        testenv::RemoveTree("C:\\oxa");
-    }
-
-    void WriteConfiguration(int timerTicks) { testenv::WriteFile(configurationPath, Configuration(timerTicks)); }
-    static void InstallFakeProgram(const std::string& path)
-    {
-        ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_FAKE_OPERATION_PATH), path)) << path;
-    }
-    // The script of the program at `programPath` (its name with ".script").
-    static void WriteScript(const std::string& programPath, const std::string& script)
-    {
-        testenv::WriteFile(programPath.substr(0, programPath.rfind('.')) + ".script", script);
-    }
-    static void Cue(const std::string& directory, const std::string& name)
-    {
-        testenv::WriteFile(directory + "\\" + name, "");
-    }
-    // Remembers the stand-in started in `directory`, so TearDown ends it.
-    void RememberStarted(const std::string& directory)
-    {
-        const std::string pid = ReadRecord(directory)["pid"];
-        if (!pid.empty()) started.insert(static_cast<DWORD>(std::stoul(pid)));
-    }
-    bool WaitForRecord(const std::string& directory)
-    {
-        const bool recorded = ui::WaitUntil([&] { return !ReadRecord(directory)["pid"].empty(); });
-        RememberStarted(directory);
-        return recorded;
-    }
-
-    static void SelectSystem(HWND hwnd, const char* system = kSystem)
-    {
-        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_SYSTEM_LIST, system));
-        ASSERT_TRUE(ui::WaitUntil([&] { return ui::ComboSelectedText(hwnd, IDC_SYSTEM_LIST) == system; }));
-    }
-    static void ChooseOperation(HWND hwnd, int id)
-    {
-        ui::ClickItem(hwnd, id);
-        ASSERT_TRUE(ui::WaitUntil(
-            [&] { return ::SendMessageA(::GetDlgItem(hwnd, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
-    }
-    static void Execute(HWND hwnd) { ui::ClickItem(hwnd, IDC_EXECUTE); }
-    // Selects the test system, chooses Get Version and executes it; true once
-    // the stand-in program has started.
-    bool LaunchGetVersion(HWND hwnd)
-    {
-        SelectSystem(hwnd);
-        ChooseOperation(hwnd, IDC_GET_VERSION);
-        if (::testing::Test::HasFatalFailure()) return false;
-        Execute(hwnd);
-        return WaitForRecord(kVersionDir);
-    }
-    static bool StatusBecomes(HWND hwnd, const std::string& text, DWORD timeoutMs = ui::kDefaultTimeoutMs)
-    {
-        return ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_STATUS) == text; }, timeoutMs);
-    }
-    static void ExpectMessage(const std::string& text)
-    {
-        const ui::MessageBoxInfo box = ui::WaitForMessageBox();
-        ASSERT_NE(box.hwnd, nullptr) << "expected: " << text;
-        EXPECT_EQ(box.text, text);
-        EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
-        ui::AnswerMessageBox(box.hwnd, IDOK);
-    }
-    // One operation timer tick, as the timer delivers it.
-    static void Tick(HWND hwnd) { ::SendMessageA(hwnd, WM_TIMER, kOperationTimerId, 0); }
-
-    const std::string configurationPath = testenv::TestProgramDirectory() + "\\TarselInstallUtility.ini";
-    std::set<DWORD> started;
-};
+using namespace operation_runs;
 
 TEST_F(OperationRunTest, RefusalsComeInOrderAndChangeNothing)
 {
     WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
     ::CreateDirectoryA((kSystemDir + "\\burn").c_str(), nullptr);
     ::CreateDirectoryA((kSystemDir + "\\burn\\software").c_str(), nullptr);
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         Execute(hwnd);
         ExpectMessage("Select a system device before proceeding.");
@@ -231,7 +55,7 @@ TEST_F(OperationRunTest, LaunchDeletesOldResultsAndPassesItsQuotedPathAndNoMsg)
     testenv::WriteFile(versionDir + "\\oxaconfig_progress.txt", "Result: Processing\n");
     testenv::WriteFile(versionDir + "\\oxaconfig_msg.txt", "old message\n");
 
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         SelectSystem(hwnd);
         ChooseOperation(hwnd, IDC_BURN_SOFTWARE);
@@ -268,7 +92,7 @@ TEST_F(OperationRunTest, SetLaunchesTheReleaseBatchOfTheChosenVersionEachTime)
     for (const std::string& dir : {kSystemDir + "\\burn", releaseDir}) ::CreateDirectoryA(dir.c_str(), nullptr);
     testenv::WriteFile(releaseDir + "\\rel_5.2.bat",
                        "@echo off\r\necho %1>>launches.txt\r\necho Result: Success>oxaconfig_result.txt\r\n");
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         SelectSystem(hwnd);
         ChooseOperation(hwnd, IDC_BURN_SET);
@@ -299,7 +123,7 @@ TEST_F(OperationRunTest, ProgressMessagesAndResultReachTheWindow)
                 "rewrite shorter\n"
                 "wait go4\n"
                 "result Success\n");
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
         // The progress report is read and its file deleted.
@@ -334,7 +158,7 @@ TEST_F(OperationRunTest, MessageFileRewrittenWithTheSameSizeIsNotReadAgain)
 {
     WriteScript(kVersionDir + "\\getver.exe", "record\nmessage aaaa\nwait go\nrewrite bbbb\nwait go2\nmessage cc\n"
                                               "wait go3\nresult Success\n");
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
         ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " aaaa\r\n"; }));
@@ -352,7 +176,7 @@ TEST_F(OperationRunTest, MessageFileRewrittenWithTheSameSizeIsNotReadAgain)
 TEST_F(OperationRunTest, ResultFileIsReadBeforeAProgressFileBesideIt)
 {
     WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
         testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", "Result: " + std::string(250, 'x') + "Success\n");
@@ -369,7 +193,7 @@ TEST_F(OperationRunTest, ProgressReportsRestartTheTimeOutAndOtherValuesAreOnlyDe
     WriteConfiguration(2);
     WriteScript(kVersionDir + "\\getver.exe", "record\nwait go1\nprogress Process\nwait go2\n"
                                               "progress PROCESSING more\nhang\n");
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
         ui::SetItemText(hwnd, IDC_STATUS, "marker");
@@ -396,7 +220,7 @@ TEST_F(OperationRunTest, ResultFileWithoutResultLineEndsARunOnlyAfterAReport)
 {
     WriteConfiguration(3);
     WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
         testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", "no result line\n");
@@ -406,7 +230,9 @@ TEST_F(OperationRunTest, ResultFileWithoutResultLineEndsARunOnlyAfterAReport)
         for (int tick = 0; tick < 3; ++tick) Tick(hwnd);
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), "FAILED to receive result file for Last Operation ( getver.exe )");
 
-        // With a report before it, the same file ends the run in error.
+        // With a report before it, the same file ends the run in error. (The
+        // first program has to end first: it still runs in the directory.)
+        EndProcess(static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"])));
         WriteScript(kVersionDir + "\\getver.exe", "record\nprogress Processing\nhang\n");
         ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
         Execute(hwnd);
@@ -423,7 +249,7 @@ TEST_F(OperationRunTest, TimeOutAfterOneRealTickThenANewLaunchIsAccepted)
 {
     WriteConfiguration(1);
     WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
         const std::string failure = "FAILED to receive result file for Last Operation ( getver.exe )";
@@ -432,6 +258,8 @@ TEST_F(OperationRunTest, TimeOutAfterOneRealTickThenANewLaunchIsAccepted)
         ::Sleep(1200);
         EXPECT_EQ(StatusTextColor(hwnd), RGB(255, 0, 0));  // no longer flashing
 
+        // Once the program that never answered has ended, Execute starts anew.
+        EndProcess(static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"])));
         WriteScript(kVersionDir + "\\getver.exe", "result Success\n");
         Execute(hwnd);
         EXPECT_TRUE(ui::NoMessageBoxWithin(300));
@@ -442,7 +270,7 @@ TEST_F(OperationRunTest, TimeOutAfterOneRealTickThenANewLaunchIsAccepted)
 TEST_F(OperationRunTest, TimerTicksZeroNeverTimesOut)
 {
     WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
         for (int tick = 0; tick < 50; ++tick) Tick(hwnd);
@@ -455,7 +283,7 @@ TEST_F(OperationRunTest, TimerTicksZeroNeverTimesOut)
 TEST_F(OperationRunTest, AnotherSystemDuringARunBlanksBothTexts)
 {
     WriteScript(kVersionDir + "\\getver.exe", "record\nmessage hello\nhang\n");
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
         ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " hello\r\n"; }));
@@ -471,7 +299,7 @@ TEST_F(OperationRunTest, BusyRunCostsNextToNoProcessorTime)
 {
     // A run that writes nothing: the worker must sleep between its looks.
     WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
         const auto cpuSeconds = [] {
@@ -494,7 +322,7 @@ TEST_F(OperationRunTest, BusyRunCostsNextToNoProcessorTime)
 
 TEST_F(OperationRunTest, DoneWhileIdleClosesAtOnce)
 {
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     const INT_PTR result = ui::RunModal(dialog, [&](HWND hwnd) {
         ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
         EXPECT_TRUE(ui::WaitUntil([&] { return !::IsWindow(hwnd); }, 5000));
@@ -505,8 +333,8 @@ TEST_F(OperationRunTest, DoneWhileIdleClosesAtOnce)
 
 TEST_F(OperationRunTest, DoneWhileRunningAsksAndYesClosesWithoutStoppingTheProgram)
 {
-    WriteScript(kVersionDir + "\\getver.exe", "record\nmessage working\nwait go\nresult Success\nhang\n");
-    TestUtilitiesDlg dialog;
+    WriteScript(kVersionDir + "\\getver.exe", "record\nmessage working\nwait go\nresult Success\n");
+    TestUtilitiesDlg dialog(programs);
     DWORD pid = 0;
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
@@ -524,7 +352,11 @@ TEST_F(OperationRunTest, DoneWhileRunningAsksAndYesClosesWithoutStoppingTheProgr
         Cue(kVersionDir, "go");
         ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED"));
 
-        // A second run, closed with Yes while it runs.
+        // A second run, closed with Yes while it runs, once the first program has ended.
+        {
+            win::UniqueHandleKernel first(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+            if (first) ::WaitForSingleObject(first.get(), 5000);
+        }
         WriteScript(kVersionDir + "\\getver.exe", "record\nmessage again\nhang\n");
         ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
         Execute(hwnd);
@@ -553,7 +385,7 @@ TEST_F(OperationRunTest, DoneWhileRunningAsksAndYesClosesWithoutStoppingTheProgr
 
 TEST_F(OperationRunTest, HelpPopupOnOperationButtonsOnly)
 {
-    TestUtilitiesDlg dialog;
+    TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         SelectSystem(hwnd);
         const auto popup = [] { return ::FindWindowA(CHelpPopup::kWindowClass, nullptr); };
@@ -601,18 +433,6 @@ TEST(HelpTexts, EveryOperationButtonHasOneAndNothingElse)
         EXPECT_EQ(CHelpPopup::LoadHelpText(id), "") << id;
     EXPECT_NE(CHelpPopup::LoadHelpText(IDC_BURN_ENCODING).find("rova-rk701.conf.  You must"), std::string::npos);
     EXPECT_EQ(CHelpPopup::LoadHelpText(IDC_BURN_SET).substr(0, 15), "BURN SW/FW SET\n");
-}
-
-TEST(PostedTexts, QueuedTextsOfAWindowThatGoesAreFreedAndPostsToAGoneWindowFail)
-{
-    HWND window = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(PostText(window, "one", kShowStatusText));
-    EXPECT_TRUE(PostText(window, "two", kShowMessageText));
-    ::PostMessageA(window, WM_UTIL_SHOW_TEXT, 0, kBlankBothTexts);
-    EXPECT_EQ(DiscardPostedTexts(window), 3);
-    ::DestroyWindow(window);
-    EXPECT_FALSE(PostText(window, "three", kShowStatusText));
 }
 
 }  // namespace

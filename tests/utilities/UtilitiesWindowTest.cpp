@@ -34,8 +34,14 @@ struct Snapshot {
     bool software = false, firmware = false, set = false, singleFirmware = false;
 };
 
-class ProbedUtilitiesDlg : public CUtilitiesDlg {
+// What the application keeps for the window: made before the window.
+struct RunningProgramsHolder {
+    CRunningPrograms programs;
+};
+
+class ProbedUtilitiesDlg : private RunningProgramsHolder, public CUtilitiesDlg {
 public:
+    ProbedUtilitiesDlg() : CUtilitiesDlg(programs) {}
     std::atomic<int> settled{0};
 
 protected:
