@@ -122,8 +122,9 @@ bool CHelpPopup::ShowOwnPopup(HWND owner, const std::string& text, POINT at)
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
 
-    // At the mouse position, kept on the screen it is on.
-    int x = at.x;
+    // Below the mouse position with its top edge centred on it, as HTML Help
+    // places a text popup, kept on the screen it is on.
+    int x = at.x - width / 2;
     int y = at.y;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;

@@ -1,5 +1,5 @@
 // The help popup of an operation button: its help text (the string resource
-// with the button's identifier) in a small window at the mouse position,
+// with the button's identifier) in a small window below the mouse position,
 // dark red bold Arial on pale yellow, closed by the next click or key.
 //
 // The HTML Help library's text popup is used where the library offers one;
