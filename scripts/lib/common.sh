@@ -3,7 +3,7 @@
 
 # Debian/Ubuntu packages the build, the demo and the tests need.
 # Arial-metric fonts: without them Wine substitutes wider ones and clips texts.
-TARSEL_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix wine wine64 xvfb x11-utils imagemagick googletest fonts-liberation fonts-wine)
+TARSEL_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix wine wine64 xvfb x11-utils imagemagick googletest fonts-liberation fonts-wine nsis)
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
