@@ -69,16 +69,23 @@ start_wine() {
   sleep 2
 }
 
-# Ends what start_wine and start_xvfb started, by their process ids.
-stop_wine_and_xvfb() {
+# Ends what start_wine started, by its process ids.
+stop_wine() {
   if [ -n "${DESKTOP_PID:-}" ]; then
     kill "$DESKTOP_PID" 2>/dev/null || true
+    DESKTOP_PID=
   fi
   if [ -n "${WINESERVER_PID:-}" ]; then
     wineserver -k >/dev/null 2>&1 || true
     kill "$WINESERVER_PID" 2>/dev/null || true
     wait "$WINESERVER_PID" 2>/dev/null || true
+    WINESERVER_PID=
   fi
+}
+
+# Ends what start_wine and start_xvfb started, by their process ids.
+stop_wine_and_xvfb() {
+  stop_wine
   if [ -n "${XVFB_PID:-}" ]; then
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
