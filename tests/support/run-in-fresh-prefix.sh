@@ -2,7 +2,8 @@
 # Runs a Windows program (a test) in a fresh Wine prefix of its own, whose
 # screen has the given DPI and whose desktop the given size, and returns the
 # program's exit status. Uses the display of the caller, or a private Xvfb
-# when there is none.
+# when there is none. The prefix is removed after a passing run and kept
+# after a failing one, to look into.
 #
 # usage: run-in-fresh-prefix.sh <prefix directory> <dpi> <desktop size> <program> [arguments...]
 set -euo pipefail
@@ -25,4 +26,7 @@ start_wine "$dpi" "$size"
 
 status=0
 wine "$@" || status=$?
+stop_wine_and_xvfb
+trap - EXIT
+if [ "$status" = 0 ]; then rm -rf "$WINEPREFIX"; fi
 exit "$status"
