@@ -1,6 +1,7 @@
 #include "controls/CColorLabel.h"
 
 #include "window/AppMessageBox.h"
+#include "window/Dpi.h"
 #include "window/UniqueHandle.h"
 
 void CColorLabel::SetLabelFont(std::string face, int height, COLORREF textColor, unsigned int style) {
@@ -26,7 +27,13 @@ void CColorLabel::SetBkColor(COLORREF color) {
     m_bHasBkColor = true;
 }
 
+void CColorLabel::OnDpiChanged(UINT dpi) {
+    m_nDpi = dpi;
+    Invalidate(true);
+}
+
 void CColorLabel::PreSubclassWindow() {
+    m_nDpi = win::WindowDpi(m_hwnd);
     // Clicks reach the parent as notifications.
     const LONG_PTR style = ::GetWindowLongPtrA(m_hwnd, GWL_STYLE);
     ::SetWindowLongPtrA(m_hwnd, GWL_STYLE, style | SS_NOTIFY);
@@ -55,8 +62,8 @@ void CColorLabel::OnPaint() {
         }
         ::SetTextColor(dc, m_clrText);
         ::SetBkMode(dc, TRANSPARENT);
-        font.reset(::CreateFontA(m_nHeight, 0, 0, 0, m_bBold ? 900 : 400, m_bItalic, m_bUnderline, m_bStrikeOut,
-                                 DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
+        font.reset(::CreateFontA(win::ScaleToDpi(m_nHeight, m_nDpi), 0, 0, 0, m_bBold ? 900 : 400, m_bItalic,
+                                 m_bUnderline, m_bStrikeOut, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
                                  m_bAntialias ? ANTIALIASED_QUALITY : DEFAULT_QUALITY, 0, m_strFace.c_str()));
         if (font) {
             win::ScopedSelectObject select(dc, font.get());

@@ -1,7 +1,9 @@
 // A static text control that paints its text in its own font, colour,
-// background and alignment instead of the dialog's.
+// background and alignment instead of the dialog's. The font height is given
+// at 96 DPI and drawn scaled to the DPI of the label's window.
 #pragma once
 
+#include "window/Dpi.h"
 #include "window/SubclassedControl.h"
 
 #include <string>
@@ -21,7 +23,7 @@ public:
     CColorLabel() = default;
     ~CColorLabel() override { Detach(); }
 
-    // Face, height (logical units), text colour, then SetLabelStyle(style).
+    // Face, height (logical units at 96 DPI), text colour, then SetLabelStyle(style).
     // Shows at the next paint.
     void SetLabelFont(std::string face, int height, COLORREF textColor, unsigned int style);
     // Turns on each font flag given (never off); alignment: centre wins over
@@ -43,10 +45,16 @@ public:
     COLORREF m_clrBk = 0;
     int m_nHeight = 8;
 
+    // Redraws the text at the new DPI.
+    void OnDpiChanged(UINT dpi) override;
+
 protected:
     void PreSubclassWindow() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void OnPaint();
+
+    // The DPI the text is drawn at: the window's.
+    UINT m_nDpi = win::kDefaultDpi;
 };

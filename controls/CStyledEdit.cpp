@@ -6,7 +6,20 @@ void CStyledEdit::SetFontStyle(unsigned int addStyle, unsigned int removeStyle, 
     if (m_hwnd != nullptr && ::IsWindow(m_hwnd)) ApplyFont(redraw);
 }
 
+void CStyledEdit::OnDpiChanged(UINT dpi) {
+    m_nDpi = dpi;
+    if (!m_font || m_hwnd == nullptr) return;  // the dialog's font, which the dialog manager rescales
+    LOGFONTA font{};
+    if (::GetObjectA(m_font.get(), sizeof(font), &font) == 0) return;
+    font.lfHeight = ::MulDiv(m_nOwnFontHeight, static_cast<int>(dpi), static_cast<int>(m_nOwnFontDpi));
+    win::UniqueFont made(::CreateFontIndirectA(&font));
+    if (!made) return;
+    Send(WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), TRUE);
+    m_font = std::move(made);
+}
+
 void CStyledEdit::PreSubclassWindow() {
+    m_nDpi = win::WindowDpi(m_hwnd);
     ApplyFont(false);
     CSubclassedControl::PreSubclassWindow();
 }
@@ -16,6 +29,7 @@ LRESULT CStyledEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
         const LRESULT created = Default(message, wParam, lParam);
         if (created == -1) return -1;
+        m_nDpi = win::WindowDpi(m_hwnd);
         ApplyFont(false);
         return created;
     }
@@ -50,10 +64,13 @@ void CStyledEdit::ApplyFont(bool redraw) {
     if (m_nRemoveStyle & FS_ITALIC) font.lfItalic = FALSE;
     if (m_nRemoveStyle & FS_UNDERLINE) font.lfUnderline = FALSE;
     if (m_nRemoveStyle & FS_STRIKEOUT) font.lfStrikeOut = FALSE;
-    if (m_nFontHeight != 0) font.lfHeight = m_nFontHeight;
+    if (m_nFontHeight != 0) font.lfHeight = win::ScaleToDpi(m_nFontHeight, m_nDpi);
 
     win::UniqueFont made(::CreateFontIndirectA(&font));
     if (!made) return;  // the control keeps the font it has
+    m_nOwnFontHeight = font.lfHeight;
+    m_nOwnFontDpi = m_nDpi;
+    win::KeepOwnFontOnDpiChange(m_hwnd);
     Send(WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), redraw ? TRUE : FALSE);
     // The previous own font is released only once the control no longer uses it.
     m_font = std::move(made);

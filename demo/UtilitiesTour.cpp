@@ -2,6 +2,7 @@
 
 #include "UiDriver.h"
 #include "resources/resource.h"
+#include "utilities/CHelpPopup.h"
 
 namespace {
 
@@ -18,6 +19,24 @@ bool SelectComboEntry(HWND dialog, int id, const char* text) {
     ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
     return true;
+}
+
+// Asks for Get Version's help with F1 while the mouse is over the button, as
+// an engineer would, takes a screenshot of the popup and closes it.
+void TourHelpPopup(HWND utilities, void (*shot)(const std::string& name)) {
+    HWND button = ::GetDlgItem(utilities, IDC_GET_VERSION);
+    RECT place{};
+    ::GetWindowRect(button, &place);
+    ::SetCursorPos((place.left + place.right) / 2, place.bottom);
+    ::SendMessageA(utilities, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+    constexpr UINT kKeyF1Message = 0x004D;  // what the F1 key sends the focused control
+    ::PostMessageA(button, kKeyF1Message, 0, 0);
+    HWND popup = nullptr;
+    if (!ui::WaitUntil([&] { return (popup = ::FindWindowA(CHelpPopup::kWindowClass, nullptr)) != nullptr; }, 3000))
+        return;
+    shot("utilities-help-popup");
+    ::PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    ui::WaitUntil([&] { return ::IsWindow(popup) == FALSE; }, 3000);
 }
 
 }  // namespace
@@ -40,6 +59,7 @@ void TourUtilitiesWindow(HWND mainWindow, DWORD processId, void (*shot)(const st
     if (SelectComboEntry(utilities, IDC_SYSTEM_LIST, kDemoSystem)) {
         ui::WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(utilities, IDC_BURN_SOFTWARE)) != FALSE; }, 5000);
         shot("utilities-system-selected");
+        TourHelpPopup(utilities, shot);
 
         ::PostMessageA(::GetDlgItem(utilities, IDC_BURN_SOFTWARE), BM_CLICK, 0, 0);
         ui::WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(utilities, IDC_VERSION_LIST)) != FALSE; }, 5000);

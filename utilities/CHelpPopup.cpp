@@ -1,5 +1,6 @@
 #include "utilities/CHelpPopup.h"
 
+#include "window/Dpi.h"
 #include "window/ResourceString.h"
 
 #include <htmlhelp.h>
@@ -40,10 +41,11 @@ HtmlHelpFunction HtmlHelpEntry()
 }
 
 constexpr int kPopupPointSize = 9;
-// Room between the border and the text (HTML Help's default margins).
+// At 96 DPI, scaled to the owner window's DPI: room between the border and
+// the text (HTML Help's default margins), and the widest text line before it
+// wraps.
 constexpr int kMarginX = 8;
 constexpr int kMarginY = 6;
-// Widest text line before it wraps.
 constexpr int kMaxTextWidth = 320;
 
 }  // namespace
@@ -101,29 +103,34 @@ bool CHelpPopup::ShowOwnPopup(HWND owner, const std::string& text, POINT at)
         return false;
 
     m_text = text;
-    HDC screen = ::GetDC(nullptr);
+    // Drawn at the DPI of the window that asked for help.
+    const UINT dpi = win::WindowDpi(owner);
+    m_marginX = win::ScaleToDpi(kMarginX, dpi);
+    m_marginY = win::ScaleToDpi(kMarginY, dpi);
     LOGFONTA font{};
-    font.lfHeight = -::MulDiv(kPopupPointSize, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
+    font.lfHeight = -::MulDiv(kPopupPointSize, static_cast<int>(dpi), 72);
     font.lfWeight = FW_BOLD;
     font.lfCharSet = ANSI_CHARSET;
     lstrcpynA(font.lfFaceName, "Arial", LF_FACESIZE);
     m_font.reset(::CreateFontIndirectA(&font));
     m_background.reset(::CreateSolidBrush(kBackgroundColor));
 
-    RECT textRect{0, 0, kMaxTextWidth, 0};
+    RECT textRect{0, 0, win::ScaleToDpi(kMaxTextWidth, dpi), 0};
+    HDC screen = ::GetDC(nullptr);
     {
         win::ScopedSelectObject select(screen, m_font.get());
         ::DrawTextA(screen, m_text.c_str(), -1, &textRect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     }
     ::ReleaseDC(nullptr, screen);
 
-    RECT frame{0, 0, textRect.right + 2 * kMarginX, textRect.bottom + 2 * kMarginY};
+    RECT frame{0, 0, textRect.right + 2 * m_marginX, textRect.bottom + 2 * m_marginY};
     ::AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
 
-    // At the mouse position, kept on the screen it is on.
-    int x = at.x;
+    // Below the mouse position with its top edge centred on it, as HTML Help
+    // places a text popup, kept on the screen it is on.
+    int x = at.x - width / 2;
     int y = at.y;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
@@ -151,7 +158,8 @@ void CHelpPopup::Paint()
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
     ::FillRect(paint.dc(), &client, m_background.get());
-    RECT textRect{client.left + kMarginX, client.top + kMarginY, client.right - kMarginX, client.bottom - kMarginY};
+    RECT textRect{client.left + m_marginX, client.top + m_marginY, client.right - m_marginX,
+                  client.bottom - m_marginY};
     win::ScopedSelectObject select(paint.dc(), m_font.get());
     ::SetBkMode(paint.dc(), TRANSPARENT);
     ::SetTextColor(paint.dc(), kTextColor);
@@ -174,6 +182,8 @@ LRESULT CALLBACK CHelpPopup::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(self->m_font.get());
     // The next click or key, anywhere, closes the popup.
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

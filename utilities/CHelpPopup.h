@@ -1,10 +1,11 @@
 // The help popup of an operation button: its help text (the string resource
-// with the button's identifier) in a small window at the mouse position,
+// with the button's identifier) in a small window below the mouse position,
 // dark red bold Arial on pale yellow, closed by the next click or key.
 //
 // The HTML Help library's text popup is used where the library offers one;
 // where it does not, the popup is a window of this class with the same text,
-// colours, font and place.
+// colours, font and place, sized for the DPI of the window that asked (it
+// answers WM_GETFONT with the font it draws in).
 #pragma once
 
 #include "window/UniqueHandle.h"
@@ -46,4 +47,7 @@ private:
     std::string m_text;
     win::UniqueFont m_font;
     win::UniqueBrush m_background;
+    // Room between the border and the text at the popup's DPI.
+    int m_marginX = 0;
+    int m_marginY = 0;
 };

@@ -109,6 +109,17 @@ HBRUSH CDialogBase::OnCtlColor(HDC dc, HWND control, UINT kind) {
 
 bool CDialogBase::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
+void CDialogBase::TellControlsTheDpi(UINT dpi) const {
+    ::EnumChildWindows(
+        m_hwnd,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            if (CSubclassedControl* control = CSubclassedControl::FromHandle(child))
+                control->OnDpiChanged(static_cast<UINT>(lParam));
+            return TRUE;
+        },
+        static_cast<LPARAM>(dpi));
+}
+
 INT_PTR CALLBACK CDialogBase::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CDialogBase* self = nullptr;
     if (message == WM_INITDIALOG) {
@@ -156,6 +167,11 @@ INT_PTR CDialogBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // Colour replies go back directly, not through DWLP_MSGRESULT.
         return reinterpret_cast<INT_PTR>(OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam),
                                                     message - WM_CTLCOLORMSGBOX));
+    case WM_DPICHANGED:
+        // Own fonts and drawing first; the layout is left to OnMessage and
+        // the dialog manager below.
+        TellControlsTheDpi(LOWORD(wParam));
+        break;
     case WM_NCDESTROY: {
         LRESULT ignored = 0;
         OnMessage(message, wParam, lParam, ignored);

@@ -12,6 +12,12 @@
 //
 // Colour requests (WM_CTLCOLOR*) go first to OnCtlColor; by default they are
 // reflected to the control when it is a CSubclassedControl (kReflectedCtlColor).
+//
+// When the window moves to a monitor of another DPI (WM_DPICHANGED), its
+// CSubclassedControl children are told the new DPI first; the message then
+// goes on to OnMessage and, unless handled there, to the dialog manager, which
+// lays the dialog out at the new DPI and hands the other controls the
+// dialog's new font.
 #pragma once
 
 #include "window/Control.h"
@@ -77,6 +83,7 @@ protected:
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void TellControlsTheDpi(UINT dpi) const;
 
     UINT m_templateId;
     HWND m_parent;

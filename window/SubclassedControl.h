@@ -30,6 +30,11 @@ public:
     // The object subclassing `hwnd`, or null.
     static CSubclassedControl* FromHandle(HWND hwnd);
 
+    // The window has moved to a monitor of another DPI (told by the dialog
+    // that holds the control, from its WM_DPICHANGED). A control that draws
+    // or keeps fonts of its own rescales them; the default does nothing.
+    virtual void OnDpiChanged(UINT /*dpi*/) {}
+
 protected:
     // Called once the object is bound, before messages arrive.
     virtual void PreSubclassWindow() {}
