@@ -31,3 +31,7 @@ std::string NumberedFileName(std::string_view name, int number) {
     const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
     return std::string(stem) + "-" + std::to_string(number) + std::string(extension);
 }
+
+std::string HistoryFolderOf(const std::string& programDirectory) {
+    return programDirectory + "\\" + kHistoryFolderName;
+}

@@ -28,3 +28,6 @@ std::string RotatedHistoryFileName(const LocalTime& day);
 // `name` with "-<number>" before its extension ("a.txt", 2 -> "a-2.txt"):
 // the next choice when a name is taken.
 std::string NumberedFileName(std::string_view name, int number);
+
+// "<programDirectory>\history": where the history lives, beside the program.
+std::string HistoryFolderOf(const std::string& programDirectory);
