@@ -22,10 +22,11 @@ struct ColumnSpec {
     int widthDialogUnits;
     int format;
 };
-// In the order of CRunHistoryTable::Column.
+// In the order of CRunHistoryTable::Column; together narrower than the list
+// with its scroll bar.
 const ColumnSpec kColumns[CRunHistoryTable::kColumnCount] = {
-    {L"Started", 72, LVCFMT_LEFT},  {L"System", 52, LVCFMT_LEFT},  {L"Operation", 70, LVCFMT_LEFT},
-    {L"Version", 44, LVCFMT_LEFT},  {L"Outcome", 50, LVCFMT_LEFT}, {L"Duration", 28, LVCFMT_RIGHT},
+    {L"Started", 68, LVCFMT_LEFT},  {L"System", 50, LVCFMT_LEFT},  {L"Operation", 68, LVCFMT_LEFT},
+    {L"Version", 42, LVCFMT_LEFT},  {L"Outcome", 52, LVCFMT_LEFT}, {L"Duration", 34, LVCFMT_RIGHT},
 };
 
 HICON LoadAppIcon(int size) {
