@@ -136,7 +136,8 @@ void CRunHistoryDlg::OnFilterChange() {
 void CRunHistoryDlg::ShowRows() {
     m_list.Send(LVM_SETITEMCOUNT, m_table.RowCount(), 0);
     if (m_table.RowCount() > 0) {
-        ListView_SetItemState(m_list.GetHwnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        // One row at most is selected (LVS_SINGLESEL): selecting the first
+        // lets go of any other, without a pass over every row.
         ListView_SetItemState(m_list.GetHwnd(), 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         ListView_EnsureVisible(m_list.GetHwnd(), 0, FALSE);
     }

@@ -8,6 +8,10 @@ bool StartsLikeFormula(std::string_view value) {
     return first == '=' || first == '+' || first == '-' || first == '@' || first == '\'';
 }
 
+// Where an unquoted field stops: a separator, a line end, or a quote (which
+// makes it malformed).
+inline bool IsFieldEnd(char c) { return c == ',' || c == '\r' || c == '\n' || c == '"'; }
+
 bool NeedsQuotes(std::string_view value) { return value.find_first_of(",\"\r\n") != std::string_view::npos; }
 
 }  // namespace
@@ -92,8 +96,9 @@ CCsvRecordParser::FieldEnd CCsvRecordParser::ReadField(size_t index, std::vector
         if (!value.empty() && value.front() == '\'') value.remove_prefix(1);
         p = close + 1;
     } else {
-        const size_t stop = m_text.find_first_of(",\r\n\"", p);
-        if (stop == std::string_view::npos) return FieldEnd::Bad;  // no line end
+        size_t stop = p;
+        while (stop < size && !IsFieldEnd(m_text[stop])) ++stop;
+        if (stop >= size) return FieldEnd::Bad;  // no line end
         if (m_text[stop] == '"') return FieldEnd::Bad;
         value = m_text.substr(p, stop - p);
         p = stop;

@@ -75,9 +75,17 @@ std::optional<LocalTime> ParseIsoTime(std::string_view text) {
 }
 
 std::string FormatReadableTime(const LocalTime& time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", time.year, time.month, time.day, time.hour,
-                  time.minute, time.second);
+    // Written digit by digit: the history window forms one for every run.
+    std::string text = "0000-00-00 00:00:00";
+    const auto put = [&](size_t end, int value, int digits) {
+        for (int i = 0; i < digits; ++i, value /= 10) text[end - i] = static_cast<char>('0' + value % 10);
+    };
+    put(3, time.year, 4);
+    put(6, time.month, 2);
+    put(9, time.day, 2);
+    put(12, time.hour, 2);
+    put(15, time.minute, 2);
+    put(18, time.second, 2);
     return text;
 }
 
