@@ -38,8 +38,9 @@ void CRunHistory::Fail(const std::string& what, DWORD error) {
 }
 
 void CRunHistory::Succeed() {
-    m_lastFailure.clear();
-    m_failureTold = true;
+    // A failure not yet told (the messages of this very run could not be
+    // kept) stays to be told.
+    if (m_failureTold) m_lastFailure.clear();
 }
 
 std::optional<std::string> CRunHistory::TakeFailureToTell() {

@@ -49,10 +49,12 @@ public:
     std::string KeepMessages(const std::string& messageFile, const LocalTime& started, const std::string& system,
                              const std::string& operation);
 
-    // The reason of the latest failure; empty once the history is written again.
+    // The reason of the latest failure; empty once the history is written
+    // again after the user was told.
     const std::string& LastFailure() const { return m_lastFailure; }
     // The message for the user about the latest failure, when the user has
-    // not been told since the history was last written; marks it told.
+    // not been told of it; marks it told. Asked after every Record, it tells
+    // a failure once until the history is written again.
     std::optional<std::string> TakeFailureToTell();
 
 private:

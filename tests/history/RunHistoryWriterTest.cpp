@@ -201,6 +201,29 @@ TEST_F(RunHistoryWriterTest, KeptMessagesAreCopiedUnderTheRunsName) {
     EXPECT_FALSE(history.TakeFailureToTell().has_value());
 }
 
+TEST_F(RunHistoryWriterTest, MessagesThatCouldNotBeKeptAreToldAfterTheRunIsRecorded) {
+    const std::string messages = program / "oxaconfig_msg.txt";
+    testenv::WriteFile(messages, "x");
+    // Held without any sharing: it cannot be read.
+    win::UniqueHandleKernel exclusive(::CreateFileA(messages.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(exclusive);
+    CRunHistory history(folder);
+    RunRecord run = MakeRun("a", 10);
+    run.messagesFile = history.KeepMessages(messages, run.started, run.system, run.operation);
+    EXPECT_EQ(run.messagesFile, "");
+    EXPECT_TRUE(history.Record(run));
+    const std::optional<std::string> message = history.TakeFailureToTell();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(*message, "The messages of the run could not be read from " + messages + ": " +
+                            SystemErrorText(ERROR_SHARING_VIOLATION) + ".");
+    // Told; the next run written clears it.
+    EXPECT_TRUE(history.Record(MakeRun("b", 11)));
+    EXPECT_EQ(history.LastFailure(), "");
+    EXPECT_FALSE(history.TakeFailureToTell().has_value());
+    EXPECT_EQ(Systems(ReadRuns()), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(RunHistoryWriterTest, FolderThatCannotBeMadeIsToldWithItsReason) {
     // A file where the folder should be.
     testenv::WriteFile(folder, "not a folder");
