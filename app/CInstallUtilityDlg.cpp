@@ -6,6 +6,7 @@
 #include "app/CProfileFile.h"
 #include "app/ProgramPath.h"
 #include "app/SettingsPath.h"
+#include "history/RunHistoryMenu.h"
 #include "install/CInstallAppsDlg.h"
 #include "install/CInstallSystemDlg.h"
 #include "install/CUpdateSystemDlg.h"
@@ -54,6 +55,7 @@ BOOL CInstallUtilityDlg::OnInitDialog() {
             ::AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
         }
     }
+    AppendRunHistoryMenuItem(GetHwnd());
     m_hIcon.SetOn(GetHwnd());
 
     theApp.SetInstallDirectory(directory);
@@ -89,6 +91,11 @@ void CInstallUtilityDlg::OnCommand(UINT id, UINT code, HWND control) {
 bool CInstallUtilityDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     switch (message) {
     case WM_SYSCOMMAND:
+        if (IsRunHistoryCommand(wParam)) {
+            ShowRunHistory(ProgramDirectoryOf(GetProgramPath()), GetHwnd());
+            result = 0;
+            return true;
+        }
         if ((wParam & 0xFFF0) != IDM_ABOUTBOX) return false;
         OnSysCommand(wParam);
         result = 0;

@@ -85,3 +85,14 @@
 #define IDC_SAVE_ENCODING 1062
 #define IDC_EDIT_ENCODING 1063
 #define IDC_SAVE_SYSTEM_INFO 1064
+
+// Run History (1200-1219): its window, the window's controls, the text of its
+// system-menu item, and the item's command (a multiple of 16, as system-menu
+// commands must be).
+#define IDD_RUN_HISTORY 1200
+#define IDC_HISTORY_FILTER 1201
+#define IDC_HISTORY_COUNT 1202
+#define IDC_HISTORY_LIST 1203
+#define IDC_HISTORY_OPEN_FOLDER 1204
+#define IDS_RUN_HISTORY 1210
+#define IDM_RUN_HISTORY 0x04C0

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the history window's benchmark for Windows and runs it under Wine in
+# its own prefix with a private Xvfb, printing the figures.
+#   bench/run-history-bench.sh [runs in the file, default 100000] [openings, default 5]
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$repo/scripts/lib/common.sh"
+cd "$repo"
+
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw --target tarsel_history_bench
+
+export WINEPREFIX="$repo/build/bench-prefix"
+start_xvfb
+trap stop_wine_and_xvfb EXIT
+start_wine
+wine "$repo/build/mingw/bench/tarsel_history_bench.exe" "${1:-100000}" "${2:-5}"

@@ -1,0 +1,199 @@
+#include "history/CRunHistory.h"
+
+#include "history/RunEnvironment.h"
+#include "history/TextConversion.h"
+#include "window/UniqueHandle.h"
+
+namespace {
+
+// Lines held back while the file cannot be written: a bound, so that a
+// history that stays unwritable does not grow without end.
+constexpr size_t kMaxPendingLines = 1000;
+// Numbered names tried for a rotated file or a kept messages file.
+constexpr int kMaxNumberedNames = 1000;
+
+bool FileExists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsMissingFileError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+void ConvertTexts(RunRecord& run) {
+    for (std::string* text : {&run.computer, &run.user, &run.kind, &run.system, &run.operation, &run.version,
+                              &run.program, &run.workingDirectory, &run.outcome, &run.detail, &run.messagesFile})
+        *text = Utf8FromAnsi(*text);
+}
+
+}  // namespace
+
+CRunHistory::CRunHistory(std::string folder, unsigned long long rotationBytes)
+    : m_folder(std::move(folder)), m_rotationBytes(rotationBytes) {}
+
+std::string CRunHistory::FilePath() const { return m_folder + "\\" + kHistoryFileName; }
+
+void CRunHistory::Fail(const std::string& what, DWORD error) {
+    const bool wasFailing = !m_lastFailure.empty();
+    m_lastFailure = what + ": " + SystemErrorText(error) + ".";
+    if (!wasFailing) m_failureTold = false;
+}
+
+void CRunHistory::Succeed() {
+    // A failure not yet told (the messages of this very run could not be
+    // kept) stays to be told.
+    if (m_failureTold) m_lastFailure.clear();
+}
+
+std::optional<std::string> CRunHistory::TakeFailureToTell() {
+    if (m_failureTold || m_lastFailure.empty()) return std::nullopt;
+    m_failureTold = true;
+    return m_lastFailure;
+}
+
+bool CRunHistory::EnsureFolder() {
+    if (::CreateDirectoryW(WideFromAnsi(m_folder).c_str(), nullptr)) return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS) {
+        const DWORD attributes = ::GetFileAttributesW(WideFromAnsi(m_folder).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+        Fail("The run history folder " + m_folder + " could not be made", ERROR_FILE_EXISTS);
+        return false;
+    }
+    Fail("The run history folder " + m_folder + " could not be made", error);
+    return false;
+}
+
+bool CRunHistory::Rotate(const LocalTime& day) {
+    const std::wstring current = WideFromAnsi(FilePath());
+    const std::string name = RotatedHistoryFileName(day);
+    for (int number = 1; number <= kMaxNumberedNames; ++number) {
+        const std::string candidate = number == 1 ? name : NumberedFileName(name, number);
+        const std::wstring target = WideFromAnsi(m_folder + "\\" + candidate);
+        if (::MoveFileExW(current.c_str(), target.c_str(), 0)) return true;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return false;
+    }
+    return false;
+}
+
+bool CRunHistory::Record(RunRecord run) {
+    ConvertTexts(run);
+    if (run.computer.empty()) run.computer = ComputerNameUtf8();
+    if (run.user.empty()) run.user = UserNameUtf8();
+    run.seconds = SecondsBetween(run.started, run.ended);
+    if (m_pending.size() >= kMaxPendingLines) m_pending.erase(m_pending.begin());
+    m_pending.push_back(RunRecordLine(run));
+
+    const std::string path = FilePath();
+    const auto fail = [&](DWORD error) {
+        Fail("The run history could not be written to " + path, error);
+        return false;
+    };
+    if (!EnsureFolder()) return false;
+    const std::wstring widePath = WideFromAnsi(path);
+    const auto open = [&] {
+        // Appending only: every write goes to the end, whatever another
+        // writer did meanwhile. Reading too, for the file's last two bytes.
+        return win::UniqueHandleKernel(::CreateFileW(widePath.c_str(), FILE_APPEND_DATA | FILE_READ_DATA,
+                                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    };
+    win::UniqueHandleKernel file = open();
+    if (!file) return fail(::GetLastError());
+
+    size_t pendingBytes = 0;
+    for (const std::string& line : m_pending) pendingBytes += line.size();
+    const std::string header = RunHistoryHeaderLine();
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size)) return fail(::GetLastError());
+    if (static_cast<unsigned long long>(size.QuadPart) > header.size() &&
+        static_cast<unsigned long long>(size.QuadPart) + pendingBytes > m_rotationBytes) {
+        file.reset();
+        // When it cannot be renamed (another program holds it open), the
+        // lines go to the old file and the renaming is tried again next time.
+        Rotate(run.ended);
+        file = open();
+        if (!file) return fail(::GetLastError());
+        if (!::GetFileSizeEx(file.get(), &size)) return fail(::GetLastError());
+    }
+
+    std::string bytes;
+    bytes.reserve(header.size() + 2 + pendingBytes);
+    if (size.QuadPart == 0) {
+        bytes = header;
+    } else {
+        // A line torn by a crash has no line end: the new lines begin on a
+        // line of their own, so only the torn one is lost.
+        char tail[2] = {'\r', '\n'};
+        OVERLAPPED at{};
+        const long long from = size.QuadPart >= 2 ? size.QuadPart - 2 : 0;
+        at.Offset = static_cast<DWORD>(from & 0xFFFFFFFF);
+        at.OffsetHigh = static_cast<DWORD>(from >> 32);
+        DWORD read = 0;
+        const DWORD wanted = size.QuadPart >= 2 ? 2 : 1;
+        if (::ReadFile(file.get(), tail, wanted, &read, &at) && read == wanted &&
+            !(wanted == 2 && tail[0] == '\r' && tail[1] == '\n'))
+            bytes = "\r\n";
+    }
+    for (const std::string& line : m_pending) bytes += line;
+
+    DWORD written = 0;
+    if (!::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        return fail(::GetLastError());
+    if (written != bytes.size()) return fail(ERROR_DISK_FULL);
+    m_pending.clear();
+    Succeed();
+    return true;
+}
+
+std::string CRunHistory::KeepMessages(const std::string& messageFile, const LocalTime& started,
+                                      const std::string& system, const std::string& operation) {
+    win::UniqueHandleKernel source(::CreateFileW(WideFromAnsi(messageFile).c_str(), GENERIC_READ,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!source) {
+        const DWORD error = ::GetLastError();
+        if (!IsMissingFileError(error)) Fail("The messages of the run could not be read from " + messageFile, error);
+        return {};
+    }
+    if (!EnsureFolder()) return {};
+
+    const std::string name = KeptMessagesFileName(started, Utf8FromAnsi(system), Utf8FromAnsi(operation));
+    win::UniqueHandleKernel target;
+    std::wstring targetPath;
+    std::string keptName;
+    for (int number = 1; number <= kMaxNumberedNames && !target; ++number) {
+        keptName = number == 1 ? name : NumberedFileName(name, number);
+        targetPath = WideFromAnsi(m_folder) + L"\\" + WideFromUtf8(keptName);
+        target.reset(::CreateFileW(targetPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                   nullptr));
+        if (!target && ::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    const std::string what = "The messages of the run could not be kept in " + m_folder;
+    if (!target) {
+        Fail(what, FileExists(targetPath) ? ERROR_FILE_EXISTS : ::GetLastError());
+        return {};
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        DWORD read = 0;
+        if (!::ReadFile(source.get(), buffer, sizeof buffer, &read, nullptr)) {
+            const DWORD error = ::GetLastError();
+            target.reset();
+            ::DeleteFileW(targetPath.c_str());
+            Fail(what, error);
+            return {};
+        }
+        if (read == 0) break;
+        DWORD written = 0;
+        DWORD error = ERROR_SUCCESS;
+        if (!::WriteFile(target.get(), buffer, read, &written, nullptr)) error = ::GetLastError();
+        else if (written != read) error = ERROR_DISK_FULL;
+        if (error != ERROR_SUCCESS) {
+            target.reset();
+            ::DeleteFileW(targetPath.c_str());
+            Fail(what, error);
+            return {};
+        }
+    }
+    return AnsiFromUtf8(keptName);
+}

@@ -1,0 +1,288 @@
+#include "history/CRunHistoryDlg.h"
+
+#include "history/CMappedFile.h"
+#include "history/HistoryFileNames.h"
+#include "history/TextConversion.h"
+#include "resources/resource.h"
+#include "window/AppMessageBox.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+// Text colour of the runs that did not end well.
+constexpr COLORREF kWarningTextColor = RGB(192, 0, 0);
+const char* const kAllSystems = "All";
+
+struct ColumnSpec {
+    const wchar_t* title;
+    int widthDialogUnits;
+    int format;
+};
+// In the order of CRunHistoryTable::Column; together narrower than the list
+// with its scroll bar.
+const ColumnSpec kColumns[CRunHistoryTable::kColumnCount] = {
+    {L"Started", 68, LVCFMT_LEFT},  {L"System", 50, LVCFMT_LEFT},  {L"Operation", 68, LVCFMT_LEFT},
+    {L"Version", 42, LVCFMT_LEFT},  {L"Outcome", 52, LVCFMT_LEFT}, {L"Duration", 34, LVCFMT_RIGHT},
+};
+
+HICON LoadAppIcon(int size) {
+    return static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+                                           size, size, 0));
+}
+
+bool IsMissingFileError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+std::string CountText(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string CRunHistoryDlg::ShellOpen(const std::string& path) {
+    const std::wstring widePath = WideFromUtf8(path);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    // Failures are told by the window, in its own words.
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = widePath.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (::ShellExecuteExW(&info)) return {};
+    return SystemErrorText(::GetLastError());
+}
+
+CRunHistoryDlg::CRunHistoryDlg(std::string historyFolder, HWND parent, Opener opener)
+    : CDialogBase(IDD_RUN_HISTORY, parent), m_folder(std::move(historyFolder)), m_opener(std::move(opener)) {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_LISTVIEW_CLASSES;
+    ::InitCommonControlsEx(&controls);
+}
+
+BOOL CRunHistoryDlg::OnInitDialog() {
+    Bind(m_comboFilter, IDC_HISTORY_FILTER);
+    Bind(m_list, IDC_HISTORY_LIST);
+
+    m_largeIcon.reset(LoadAppIcon(::GetSystemMetrics(SM_CXICON)));
+    m_smallIcon.reset(LoadAppIcon(::GetSystemMetrics(SM_CXSMICON)));
+    ::SendMessageA(GetHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_largeIcon.get()));
+    ::SendMessageA(GetHwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
+
+    // The list was created before this window could answer; asked again, it
+    // learns that this window takes its notifications in UTF-16, so texts of
+    // any language show.
+    m_list.Send(WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(GetHwnd()), NF_REQUERY);
+    ListView_SetExtendedListViewStyle(m_list.GetHwnd(), LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    AddColumns();
+
+    LoadHistory();
+    FillFilterList();
+    ShowRows();
+
+    // The runs have the first focus: Enter opens the newest run's messages.
+    ::SetFocus(m_list.GetHwnd());
+    return FALSE;
+}
+
+void CRunHistoryDlg::AddColumns() {
+    for (int column = 0; column < CRunHistoryTable::kColumnCount; ++column) {
+        RECT width{0, 0, kColumns[column].widthDialogUnits, 0};
+        ::MapDialogRect(GetHwnd(), &width);
+        LVCOLUMNW spec{};
+        spec.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+        spec.fmt = kColumns[column].format;
+        spec.cx = width.right;
+        spec.pszText = const_cast<wchar_t*>(kColumns[column].title);
+        spec.iSubItem = column;
+        ::SendMessageW(m_list.GetHwnd(), LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
+                       reinterpret_cast<LPARAM>(&spec));
+    }
+}
+
+void CRunHistoryDlg::LoadHistory() {
+    m_readFailure.clear();
+    m_skippedLines = 0;
+    CMappedFile file;
+    if (!file.Open(WideFromAnsi(m_folder) + L"\\" + WideFromUtf8(kHistoryFileName))) {
+        // No file yet is no runs yet, not a failure.
+        if (!IsMissingFileError(file.Error()))
+            m_readFailure = "The run history could not be read: " + SystemErrorText(file.Error()) + ".";
+        m_table.Load({});
+        return;
+    }
+    m_skippedLines = m_table.Load(file.Text()).skippedLines;
+}
+
+void CRunHistoryDlg::FillFilterList() {
+    m_comboFilter.ResetContent();
+    m_comboFilter.AddString(kAllSystems);
+    // Item i + 1 is system i of the table.
+    for (const std::string& system : m_table.Systems()) m_comboFilter.AddString(AnsiFromUtf8(system));
+    m_comboFilter.SetCurSel(0);
+}
+
+void CRunHistoryDlg::OnFilterChange() {
+    const int index = m_comboFilter.GetCurSel();
+    const auto& systems = m_table.Systems();
+    m_table.SetSystemFilter(index >= 1 && static_cast<size_t>(index) <= systems.size() ? systems[index - 1]
+                                                                                       : std::string());
+    ShowRows();
+}
+
+void CRunHistoryDlg::ShowRows() {
+    m_list.Send(LVM_SETITEMCOUNT, m_table.RowCount(), 0);
+    if (m_table.RowCount() > 0) {
+        // One row at most is selected (LVS_SINGLESEL): selecting the first
+        // lets go of any other, without a pass over every row.
+        ListView_SetItemState(m_list.GetHwnd(), 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_EnsureVisible(m_list.GetHwnd(), 0, FALSE);
+    }
+    m_list.Invalidate();
+    ShowCount();
+}
+
+void CRunHistoryDlg::ShowCount() {
+    std::string text;
+    if (!m_readFailure.empty()) {
+        text = m_readFailure;
+    } else if (m_table.TotalCount() == 0) {
+        text = "No runs have been recorded yet.";
+    } else {
+        text = m_table.RowCount() == m_table.TotalCount()
+                   ? CountText(m_table.TotalCount(), "run", "runs")
+                   : std::to_string(m_table.RowCount()) + " of " + CountText(m_table.TotalCount(), "run", "runs");
+        if (m_skippedLines > 0) text += "; " + CountText(m_skippedLines, "damaged line", "damaged lines") + " left out";
+    }
+    SetItemText(IDC_HISTORY_COUNT, text);
+}
+
+int CRunHistoryDlg::SelectedRow() const {
+    return static_cast<int>(m_list.Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void CRunHistoryDlg::OpenMessagesOf(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= m_table.RowCount()) return;
+    const std::string_view name = m_table.MessagesFile(static_cast<size_t>(row));
+    if (name.empty()) {
+        win::AppMessageBox("This run kept no messages.", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const std::string path = Utf8FromAnsi(m_folder) + "\\" + std::string(name);
+    if (::GetFileAttributesW(WideFromUtf8(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        win::AppMessageBox("The kept messages of this run are no longer there:\n" + AnsiFromUtf8(path),
+                           MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::string failure = m_opener(path);
+    if (!failure.empty())
+        win::AppMessageBox("The kept messages could not be opened:\n" + AnsiFromUtf8(path) + "\n\n" + failure + ".",
+                           MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CRunHistoryDlg::OnOpenFolder() {
+    // Made when missing, so the folder opens even before the first run.
+    ::CreateDirectoryW(WideFromAnsi(m_folder).c_str(), nullptr);
+    const std::string failure = m_opener(Utf8FromAnsi(m_folder));
+    if (!failure.empty())
+        win::AppMessageBox("The history folder could not be opened:\n" + m_folder + "\n\n" + failure + ".",
+                           MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CRunHistoryDlg::OnCommand(UINT id, UINT code, HWND control) {
+    switch (id) {
+    case IDC_HISTORY_FILTER:
+        if (code == CBN_SELCHANGE) OnFilterChange();
+        break;
+    case IDC_HISTORY_OPEN_FOLDER:
+        if (code == BN_CLICKED) OnOpenFolder();
+        break;
+    default:
+        CDialogBase::OnCommand(id, code, control);
+        break;
+    }
+}
+
+void CRunHistoryDlg::OnOK() {
+    // Enter elsewhere than on the list does nothing: the window closes with
+    // Escape or Done.
+    if (::GetFocus() == m_list.GetHwnd()) OpenMessagesOf(SelectedRow());
+}
+
+bool CRunHistoryDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+    case WM_NOTIFYFORMAT:
+        if (reinterpret_cast<HWND>(wParam) != m_list.GetHwnd() || lParam != NF_QUERY) return false;
+        result = NFR_UNICODE;
+        return true;
+    case WM_NOTIFY: {
+        const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
+        if (header.hwndFrom != m_list.GetHwnd()) return false;
+        return OnListNotify(header, result);
+    }
+    default:
+        return false;
+    }
+}
+
+bool CRunHistoryDlg::OnListNotify(const NMHDR& header, LRESULT& result) {
+    switch (header.code) {
+    case LVN_GETDISPINFOW: {
+        LVITEMW& item = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)).item;
+        if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0) {
+            const std::wstring text = WideFromUtf8(m_table.CellText(
+                static_cast<size_t>(item.iItem), static_cast<CRunHistoryTable::Column>(item.iSubItem)));
+            const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
+            std::wmemcpy(item.pszText, text.data(), length);
+            item.pszText[length] = L'\0';
+        }
+        result = 0;
+        return true;
+    }
+    case LVN_GETDISPINFOA: {
+        LVITEMA& item = const_cast<NMLVDISPINFOA&>(reinterpret_cast<const NMLVDISPINFOA&>(header)).item;
+        if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0) {
+            const std::string text = AnsiFromUtf8(m_table.CellText(
+                static_cast<size_t>(item.iItem), static_cast<CRunHistoryTable::Column>(item.iSubItem)));
+            const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
+            std::memcpy(item.pszText, text.data(), length);
+            item.pszText[length] = '\0';
+        }
+        result = 0;
+        return true;
+    }
+    case LVN_ODFINDITEMW:
+    case LVN_ODFINDITEMA:
+        // No search by typed letters: the rows begin with dates.
+        result = -1;
+        return true;
+    case NM_CUSTOMDRAW:
+        result = OnCustomDraw(const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header)));
+        return true;
+    case NM_DBLCLK:
+        OpenMessagesOf(reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
+        result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT CRunHistoryDlg::OnCustomDraw(NMLVCUSTOMDRAW& draw) const {
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        if (!m_table.IsSuccessful(static_cast<size_t>(draw.nmcd.dwItemSpec))) {
+            draw.clrText = kWarningTextColor;
+            return CDRF_NEWFONT;
+        }
+        return CDRF_DODEFAULT;
+    default:
+        return CDRF_DODEFAULT;
+    }
+}

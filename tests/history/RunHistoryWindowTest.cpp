@@ -1,0 +1,352 @@
+// The history window from its real template, on a history file written for
+// the test: the rows newest first and their colours, the filter by system,
+// Enter and a double-click on a run, Open Folder, a missing file, the
+// keyboard; and the main window's system-menu item that opens it.
+#include "app/CInstallUtilityDlg.h"
+#include "history/CRunHistoryDlg.h"
+#include "history/HistoryFileNames.h"
+#include "history/TextConversion.h"
+#include "resources/resource.h"
+
+#include "ModalRunner.h"
+#include "TestEnvironment.h"
+#include "UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+const char* const kCaption = "Halvern Run History";
+
+std::string Line(const char* started, const char* kind, const char* system, const char* operation,
+                 const char* version, const char* outcome, const char* detail, long long seconds,
+                 const char* messages) {
+    RunRecord run;
+    run.started = *ParseIsoTime(started);
+    run.ended = run.started;
+    run.seconds = seconds;
+    run.computer = "SERVICE-PC";
+    run.user = "engineer";
+    run.kind = kind;
+    run.system = system;
+    run.operation = operation;
+    run.version = version;
+    run.outcome = outcome;
+    run.detail = detail;
+    run.messagesFile = messages;
+    return RunRecordLine(run);
+}
+
+const char* const kGetVersionMessages = "20260501-100000-rova-rk701-Get Version.txt";
+const char* const kBurnMessages = "20260501-090000-kqed-mx01-Burn Software.txt";
+
+// What the window asked to open, in order; answers with `failure`.
+struct OpenRecorder {
+    CRunHistoryDlg::Opener Opener() {
+        return [this](const std::string& path) {
+            std::lock_guard<std::mutex> lock(mutex);
+            paths.push_back(path);
+            return failure;
+        };
+    }
+    std::vector<std::string> Paths() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return paths;
+    }
+    bool WaitForCount(size_t count) {
+        return ui::WaitUntil([&] { return Paths().size() >= count; });
+    }
+    std::mutex mutex;
+    std::vector<std::string> paths;
+    std::string failure;
+};
+
+HWND List(HWND dialog) { return ::GetDlgItem(dialog, IDC_HISTORY_LIST); }
+
+int RowCount(HWND dialog) { return static_cast<int>(::SendMessageW(List(dialog), LVM_GETITEMCOUNT, 0, 0)); }
+
+int SelectedRow(HWND dialog) {
+    return static_cast<int>(::SendMessageW(List(dialog), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+// The text the list shows in a cell, in UTF-8.
+std::string CellText(HWND dialog, int row, int column) {
+    wchar_t buffer[256] = L"";
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = 256;
+    ::SendMessageW(List(dialog), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return Utf8FromWide(buffer);
+}
+
+std::vector<std::string> Column(HWND dialog, int column) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < RowCount(dialog); ++row) texts.push_back(CellText(dialog, row, column));
+    return texts;
+}
+
+// Pixels of exactly `color` in a row of the list as it is drawn on screen.
+int PixelsOfColorInRow(HWND dialog, int row, COLORREF color) {
+    HWND list = List(dialog);
+    ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    ::SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
+    HDC screen = ::GetDC(list);
+    HDC memory = ::CreateCompatibleDC(screen);
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (::GetPixel(memory, x, y) == color) ++count;
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(list, screen);
+    return count;
+}
+
+class RunHistoryWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::CreateDirectoryA(folder.c_str(), nullptr);
+        testenv::WriteFile(
+            folder + "\\runs.csv",
+            RunHistoryHeaderLine() +
+                Line("2026-05-01T09:00:00+02:00", kRunKindOperation, "kqed-mx01", "Burn Software", "mxsw4.2.1",
+                     kOutcomeCompleted, "", 754, kBurnMessages) +
+                Line("2026-05-01T10:00:00+02:00", kRunKindOperation, "rova-rk701", "Get Version", "",
+                     kOutcomeError, "3", 12, kGetVersionMessages) +
+                Line("2026-05-02T08:15:00+02:00", kRunKindUpdate, "rova-rk701", "rk7-UPGRADE.bat", "",
+                     kOutcomeSucceeded, "", 3725, "") +
+                // Kept messages that have since been deleted.
+                Line("2026-05-01T11:30:00+02:00", kRunKindOperation, "kbzt-lx01", "Tieline Display", "",
+                     kOutcomeLeftRunning, "", 65, "20260501-113000-kbzt-lx01-Tieline Display.txt") +
+                // A line torn by a crash.
+                "2026-05-03T08:00:00+02:00,2026-05-03T08:00:");
+        testenv::WriteFile(folder + "\\" + kGetVersionMessages, "Version 4.2\r\n");
+        testenv::WriteFile(folder + "\\" + kBurnMessages, "Burned\r\n");
+    }
+
+    testenv::ScratchDirectory program{"history-window"};
+    const std::string folder = HistoryFolderOf(program.path());
+    OpenRecorder opened;
+};
+
+}  // namespace
+
+TEST_F(RunHistoryWindowTest, LooksLikeTheOtherWindowsAndIsUsableByKeyboard) {
+    CRunHistoryDlg dialog(folder, nullptr, opened.Opener());
+    const INT_PTR result = ui::RunModal(dialog, [&](HWND hwnd) {
+        EXPECT_EQ(ui::GetText(hwnd), kCaption);
+        const LONG_PTR style = ::GetWindowLongPtrA(hwnd, GWL_STYLE);
+        EXPECT_EQ(style & (DS_MODALFRAME | WS_CAPTION | WS_SYSMENU), DS_MODALFRAME | WS_CAPTION | WS_SYSMENU);
+        EXPECT_NE(::SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0), 0);
+        EXPECT_NE(::SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0), 0);
+        // The dialog font of the program's windows.
+        LOGFONTA font{};
+        ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(hwnd, WM_GETFONT, 0, 0)), sizeof font, &font);
+        EXPECT_STREQ(font.lfFaceName, "System");
+
+        const LONG_PTR listStyle = ::GetWindowLongPtrA(List(hwnd), GWL_STYLE);
+        EXPECT_TRUE(listStyle & LVS_OWNERDATA);
+        EXPECT_EQ(listStyle & LVS_TYPEMASK, LVS_REPORT);
+        std::vector<std::string> titles;
+        for (int column = 0; column < 6; ++column) {
+            wchar_t title[64] = L"";
+            LVCOLUMNW spec{};
+            spec.mask = LVCF_TEXT;
+            spec.pszText = title;
+            spec.cchTextMax = 64;
+            ::SendMessageW(List(hwnd), LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&spec));
+            titles.push_back(Utf8FromWide(title));
+        }
+        EXPECT_EQ(titles,
+                  (std::vector<std::string>{"Started", "System", "Operation", "Version", "Outcome", "Duration"}));
+
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_HISTORY_OPEN_FOLDER), "Open &Folder");
+        EXPECT_EQ(ui::GetItemText(hwnd, IDCANCEL), "&Done");
+        // The runs have the first focus, with the newest selected; Tab goes
+        // round the filter, the runs and the two buttons.
+        EXPECT_EQ(ui::FocusedItem(hwnd), List(hwnd));
+        EXPECT_EQ(SelectedRow(hwnd), 0);
+        HWND order[] = {::GetDlgItem(hwnd, IDC_HISTORY_FILTER), List(hwnd),
+                        ::GetDlgItem(hwnd, IDC_HISTORY_OPEN_FOLDER), ::GetDlgItem(hwnd, IDCANCEL)};
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(::GetNextDlgTabItem(hwnd, order[i], FALSE), order[(i + 1) % 4]) << i;
+
+        // Alt+S reaches the filter, Alt+R the runs.
+        ::PostMessageA(List(hwnd), WM_SYSCHAR, 's', 1 << 29);
+        EXPECT_TRUE(ui::WaitUntil([&] { return ui::FocusedItem(hwnd) == order[0]; }));
+        ::PostMessageA(order[0], WM_SYSCHAR, 'r', 1 << 29);
+        EXPECT_TRUE(ui::WaitUntil([&] { return ui::FocusedItem(hwnd) == List(hwnd); }));
+
+        // Escape closes the window.
+        ui::PressKey(List(hwnd), VK_ESCAPE);
+        EXPECT_TRUE(ui::WaitUntil([&] { return !::IsWindow(hwnd); }));
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(opened.Paths().empty());
+}
+
+TEST_F(RunHistoryWindowTest, RowsNewestFirstAndTheUnsuccessfulInRed) {
+    CRunHistoryDlg dialog(folder, nullptr, opened.Opener());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_EQ(RowCount(hwnd), 4);
+        EXPECT_EQ(Column(hwnd, 0), (std::vector<std::string>{"2026-05-02 08:15:00", "2026-05-01 11:30:00",
+                                                             "2026-05-01 10:00:00", "2026-05-01 09:00:00"}));
+        EXPECT_EQ(Column(hwnd, 1), (std::vector<std::string>{"rova-rk701", "kbzt-lx01", "rova-rk701", "kqed-mx01"}));
+        EXPECT_EQ(Column(hwnd, 2), (std::vector<std::string>{"rk7-UPGRADE.bat", "Tieline Display", "Get Version",
+                                                             "Burn Software"}));
+        EXPECT_EQ(Column(hwnd, 3), (std::vector<std::string>{"", "", "", "mxsw4.2.1"}));
+        EXPECT_EQ(Column(hwnd, 4),
+                  (std::vector<std::string>{"SUCCEEDED", "LEFT RUNNING", "ERROR (3)", "COMPLETED"}));
+        EXPECT_EQ(Column(hwnd, 5), (std::vector<std::string>{"1:02:05", "1:05", "0:12", "12:34"}));
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_HISTORY_COUNT), "4 runs; 1 damaged line left out");
+
+        // Row 0 is selected (drawn highlighted); the others in their own colours.
+        const COLORREF red = RGB(192, 0, 0);
+        EXPECT_GT(PixelsOfColorInRow(hwnd, 1, red), 0);
+        EXPECT_GT(PixelsOfColorInRow(hwnd, 2, red), 0);
+        EXPECT_EQ(PixelsOfColorInRow(hwnd, 3, red), 0);
+    });
+}
+
+TEST_F(RunHistoryWindowTest, FilterShowsTheRunsOfOneSystem) {
+    CRunHistoryDlg dialog(folder, nullptr, opened.Opener());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        EXPECT_EQ(ui::ComboItems(hwnd, IDC_HISTORY_FILTER),
+                  (std::vector<std::string>{"All", "kbzt-lx01", "kqed-mx01", "rova-rk701"}));
+        EXPECT_EQ(ui::ComboSelectedText(hwnd, IDC_HISTORY_FILTER), "All");
+
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_HISTORY_FILTER, "rova-rk701"));
+        ASSERT_TRUE(ui::WaitUntil([&] { return RowCount(hwnd) == 2; }));
+        EXPECT_EQ(Column(hwnd, 2), (std::vector<std::string>{"rk7-UPGRADE.bat", "Get Version"}));
+        EXPECT_EQ(SelectedRow(hwnd), 0);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_HISTORY_COUNT), "2 of 4 runs; 1 damaged line left out");
+
+        // Enter opens the filtered row's messages, not the unfiltered one's.
+        ui::FocusItem(hwnd, IDC_HISTORY_LIST);
+        ui::PressKey(List(hwnd), VK_DOWN);
+        ASSERT_TRUE(ui::WaitUntil([&] { return SelectedRow(hwnd) == 1; }));
+        ui::PressKey(List(hwnd), VK_RETURN);
+        ASSERT_TRUE(opened.WaitForCount(1));
+        EXPECT_EQ(opened.Paths().back(), folder + "\\" + kGetVersionMessages);
+
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_HISTORY_FILTER, "All"));
+        ASSERT_TRUE(ui::WaitUntil([&] { return RowCount(hwnd) == 4; }));
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_HISTORY_COUNT), "4 runs; 1 damaged line left out");
+    });
+}
+
+TEST_F(RunHistoryWindowTest, EnterAndDoubleClickOpenTheRunsKeptMessages) {
+    CRunHistoryDlg dialog(folder, nullptr, opened.Opener());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        // Down to the third run (Get Version), then Enter.
+        ui::PressKey(List(hwnd), VK_DOWN);
+        ui::PressKey(List(hwnd), VK_DOWN);
+        ASSERT_TRUE(ui::WaitUntil([&] { return SelectedRow(hwnd) == 2; }));
+        ui::PressKey(List(hwnd), VK_RETURN);
+        ASSERT_TRUE(opened.WaitForCount(1));
+        EXPECT_EQ(opened.Paths(), std::vector<std::string>{folder + "\\" + kGetVersionMessages});
+        EXPECT_TRUE(::IsWindowVisible(hwnd));  // Enter does not close the window
+
+        // A double-click on the fourth run (Burn Software).
+        RECT bounds{LVIR_LABEL, 0, 0, 0};
+        ::SendMessageW(List(hwnd), LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&bounds));
+        const LPARAM at = MAKELPARAM(bounds.left + 5, (bounds.top + bounds.bottom) / 2);
+        ::PostMessageA(List(hwnd), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageA(List(hwnd), WM_LBUTTONUP, 0, at);
+        ::PostMessageA(List(hwnd), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        ::PostMessageA(List(hwnd), WM_LBUTTONUP, 0, at);
+        ASSERT_TRUE(opened.WaitForCount(2));
+        EXPECT_EQ(opened.Paths().back(), folder + "\\" + kBurnMessages);
+    });
+}
+
+TEST_F(RunHistoryWindowTest, RunsWithoutMessagesToOpenSaySo) {
+    CRunHistoryDlg dialog(folder, nullptr, opened.Opener());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        // The newest run (an update) kept no messages.
+        ui::PressKey(List(hwnd), VK_RETURN);
+        ui::MessageBoxInfo box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr);
+        EXPECT_EQ(box.text, "This run kept no messages.");
+        EXPECT_EQ(box.caption, "Tarsel Install Utility");
+        EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+
+        // The next one's kept file has been deleted.
+        ui::PressKey(List(hwnd), VK_DOWN);
+        ASSERT_TRUE(ui::WaitUntil([&] { return SelectedRow(hwnd) == 1; }));
+        ui::PressKey(List(hwnd), VK_RETURN);
+        box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr);
+        EXPECT_EQ(box.text, "The kept messages of this run are no longer there:\n" + folder +
+                                "\\20260501-113000-kbzt-lx01-Tieline Display.txt");
+        EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+
+        // A viewer that fails is told with its reason.
+        opened.failure = "No program is associated with this file";
+        ui::PressKey(List(hwnd), VK_DOWN);
+        ASSERT_TRUE(ui::WaitUntil([&] { return SelectedRow(hwnd) == 2; }));
+        ui::PressKey(List(hwnd), VK_RETURN);
+        box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr);
+        EXPECT_EQ(box.text, "The kept messages could not be opened:\n" + folder + "\\" + kGetVersionMessages +
+                                "\n\nNo program is associated with this file.");
+        EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+        EXPECT_EQ(opened.Paths(), std::vector<std::string>{folder + "\\" + kGetVersionMessages});
+    });
+}
+
+TEST_F(RunHistoryWindowTest, OpenFolderOpensTheHistoryFolder) {
+    testenv::RemoveTree(folder);  // even before the first run
+    CRunHistoryDlg dialog(folder, nullptr, opened.Opener());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ui::ClickItem(hwnd, IDC_HISTORY_OPEN_FOLDER);
+        ASSERT_TRUE(opened.WaitForCount(1));
+        EXPECT_EQ(opened.Paths(), std::vector<std::string>{folder});
+        EXPECT_TRUE(testenv::DirectoryExists(folder));
+    });
+}
+
+TEST_F(RunHistoryWindowTest, MissingOrEmptyFileGivesAnEmptyList) {
+    for (const bool empty : {false, true}) {
+        testenv::RemoveTree(folder);
+        if (empty) {
+            ::CreateDirectoryA(folder.c_str(), nullptr);
+            testenv::WriteFile(folder + "\\runs.csv", "");
+        }
+        CRunHistoryDlg dialog(folder, nullptr, opened.Opener());
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            EXPECT_EQ(RowCount(hwnd), 0) << empty;
+            EXPECT_EQ(ui::ComboItems(hwnd, IDC_HISTORY_FILTER), std::vector<std::string>{"All"}) << empty;
+            EXPECT_EQ(ui::GetItemText(hwnd, IDC_HISTORY_COUNT), "No runs have been recorded yet.") << empty;
+            ui::PressKey(List(hwnd), VK_RETURN);
+            EXPECT_TRUE(ui::NoMessageBoxWithin(500)) << empty;
+        });
+    }
+    EXPECT_TRUE(opened.Paths().empty());
+}
+
+TEST(MainWindowSystemMenu, RunHistoryOpensTheHistoryWindow) {
+    CInstallUtilityDlg dialog;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        char item[128] = "";
+        ASSERT_GT(::GetMenuStringA(::GetSystemMenu(hwnd, FALSE), IDM_RUN_HISTORY, item, sizeof item, MF_BYCOMMAND),
+                  0);
+        EXPECT_STREQ(item, "Run History...");
+        ::PostMessageA(hwnd, WM_SYSCOMMAND, IDM_RUN_HISTORY, 0);
+        HWND history = ui::WaitForDialog(kCaption);
+        ASSERT_NE(history, nullptr);
+        EXPECT_EQ(::GetWindow(history, GW_OWNER), hwnd);
+        EXPECT_FALSE(::IsWindowEnabled(hwnd));
+        EXPECT_TRUE(ui::CloseDialog(history));
+        EXPECT_TRUE(ui::WaitUntil([&] { return ::IsWindowEnabled(hwnd) != FALSE; }));
+    });
+}

@@ -1,0 +1,255 @@
+// The history writer on real files in the test's Windows environment: the
+// file and its header, one line per run, a torn line left by a crash, a file
+// another process holds open, the renaming past the size limit and the kept
+// messages.
+#include "history/CRunHistory.h"
+#include "history/RunEnvironment.h"
+#include "history/RunHistoryReader.h"
+#include "history/TextConversion.h"
+
+#include "TestEnvironment.h"
+#include "UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+RunRecord MakeRun(const std::string& system, int minute, const char* outcome = kOutcomeCompleted) {
+    RunRecord run;
+    run.started = {2026, 12, 12, 21, minute, 8, 60};
+    run.ended = {2026, 12, 12, 21, minute + 1, 15, 60};
+    run.kind = kRunKindOperation;
+    run.system = system;
+    run.operation = "Get Version";
+    run.program = "getver.bat";
+    run.workingDirectory = "C:\\oxa\\" + system + "\\version";
+    run.outcome = outcome;
+    return run;
+}
+
+std::vector<std::string> Systems(const std::vector<RunRecord>& runs) {
+    std::vector<std::string> systems;
+    for (const RunRecord& run : runs) systems.push_back(run.system);
+    return systems;
+}
+
+// A process that holds `file` open, letting others only read it.
+struct FileHolder {
+    FileHolder(const std::string& file, const std::string& readyFile) {
+        ::DeleteFileA(readyFile.c_str());
+        started = process.Start("\"" + testenv::FromBuildPath(TARSEL_FILE_HOLDER_PATH) + "\" \"" + file + "\" \"" +
+                                readyFile + "\"");
+        holding = started && ui::WaitUntil([&] { return testenv::FileExists(readyFile); });
+    }
+    void Release() {
+        process.Kill();
+        process.WaitForExit(10000);
+    }
+    testenv::ChildProcess process;
+    bool started = false;
+    bool holding = false;
+};
+
+class RunHistoryWriterTest : public ::testing::Test {
+protected:
+    std::vector<RunRecord> ReadRuns(const std::string& name = "runs.csv") const {
+        return ReadRunHistory(testenv::ReadFile(folder + "\\" + name));
+    }
+
+    testenv::ScratchDirectory program{"history-writer"};
+    const std::string folder = HistoryFolderOf(program.path());
+    const std::string file = folder + "\\runs.csv";
+};
+
+}  // namespace
+
+TEST_F(RunHistoryWriterTest, FirstRunMakesTheFolderAndTheHeaderThenOneLinePerRun) {
+    ASSERT_FALSE(testenv::DirectoryExists(folder));
+    CRunHistory history(folder);
+    EXPECT_EQ(history.FilePath(), file);
+    ASSERT_TRUE(history.Record(MakeRun("kqed-mx01", 10, kOutcomeError)));
+    RunRecord second = MakeRun("rova-rk701", 20);
+    second.computer = "BENCH-PC";
+    second.user = "someone";
+    ASSERT_TRUE(history.Record(second));
+
+    const std::vector<RunRecord> runs = ReadRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    // Computer and user are filled in when left empty, and the seconds are
+    // those from started to ended.
+    EXPECT_FALSE(runs[0].computer.empty());
+    EXPECT_FALSE(runs[0].user.empty());
+    EXPECT_EQ(runs[0].seconds, 67);
+    EXPECT_EQ(runs[1].computer, "BENCH-PC");
+    EXPECT_EQ(runs[1].user, "someone");
+    RunRecord first = MakeRun("kqed-mx01", 10, kOutcomeError);
+    first.computer = runs[0].computer;
+    first.user = runs[0].user;
+    first.seconds = 67;
+    second.seconds = 67;
+    EXPECT_EQ(testenv::ReadFile(file), RunHistoryHeaderLine() + RunRecordLine(first) + RunRecordLine(second));
+    EXPECT_FALSE(history.TakeFailureToTell().has_value());
+    EXPECT_EQ(history.LastFailure(), "");
+}
+
+TEST_F(RunHistoryWriterTest, TextsOfTheProgramAreWrittenInUtf8) {
+    if (::GetACP() != 1252) GTEST_SKIP() << "the test's texts are in code page 1252";
+    CRunHistory history(folder);
+    RunRecord run = MakeRun("z\xFCrich-mx01", 10);  // "ü" in code page 1252
+    run.detail = "\x93quoted\x94 \x80";               // curly quotes and the euro sign
+    ASSERT_TRUE(history.Record(run));
+    const std::vector<RunRecord> runs = ReadRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].system, "z\xC3\xBCrich-mx01");
+    EXPECT_EQ(runs[0].detail, "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC");
+}
+
+TEST_F(RunHistoryWriterTest, RunsAfterATornLineBeginOnALineOfTheirOwn) {
+    const std::string torn = RunRecordLine(MakeRun("torn", 11)).substr(0, 40);
+    for (const std::string& tail : {torn, torn + "\r"}) {
+        ::CreateDirectoryA(folder.c_str(), nullptr);
+        testenv::WriteFile(file, RunHistoryHeaderLine() + RunRecordLine(MakeRun("before", 10)) + tail);
+        CRunHistory history(folder);
+        ASSERT_TRUE(history.Record(MakeRun("after", 12)));
+        ASSERT_TRUE(history.Record(MakeRun("later", 13)));
+        EXPECT_EQ(Systems(ReadRuns()), (std::vector<std::string>{"before", "after", "later"})) << tail;
+    }
+}
+
+TEST_F(RunHistoryWriterTest, FileHeldByAnotherProgramIsToldOnceAndNoRunIsLost) {
+    CRunHistory history(folder);
+    ASSERT_TRUE(history.Record(MakeRun("a", 10)));
+
+    FileHolder holder(file, program / "holding");
+    ASSERT_TRUE(holder.holding);
+    EXPECT_FALSE(history.Record(MakeRun("b", 11)));
+    const std::optional<std::string> message = history.TakeFailureToTell();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(*message, "The run history could not be written to " + file + ": " +
+                            SystemErrorText(ERROR_SHARING_VIOLATION) + ".");
+    EXPECT_EQ(history.LastFailure(), *message);
+    // Told once: the next failure has nothing more to tell.
+    EXPECT_FALSE(history.Record(MakeRun("c", 12)));
+    EXPECT_FALSE(history.TakeFailureToTell().has_value());
+    EXPECT_FALSE(history.LastFailure().empty());
+
+    holder.Release();
+    // The runs held back are written ahead of the next one.
+    EXPECT_TRUE(history.Record(MakeRun("d", 13)));
+    EXPECT_EQ(history.LastFailure(), "");
+    EXPECT_FALSE(history.TakeFailureToTell().has_value());
+    EXPECT_EQ(Systems(ReadRuns()), (std::vector<std::string>{"a", "b", "c", "d"}));
+    const std::string text = testenv::ReadFile(file);
+    EXPECT_EQ(text.find("started,"), 0u);
+    EXPECT_EQ(text.find("started,", 1), std::string::npos);
+
+    // Written again, a new failure is told again.
+    FileHolder again(file, program / "holding");
+    ASSERT_TRUE(again.holding);
+    EXPECT_FALSE(history.Record(MakeRun("e", 14)));
+    EXPECT_TRUE(history.TakeFailureToTell().has_value());
+}
+
+TEST_F(RunHistoryWriterTest, PastTheSizeLimitTheFileIsRenamedWithItsDateAndANewOneBegins) {
+    const auto run = [](int number) {
+        RunRecord made = MakeRun("s0" + std::to_string(number), 10 + number);
+        made.computer = "PC";
+        made.user = "me";
+        made.seconds = 67;
+        return made;
+    };
+    const size_t lineSize = RunRecordLine(run(0)).size();
+    const size_t header = RunHistoryHeaderLine().size();
+    // Room for the header and three lines and a half.
+    CRunHistory history(folder, header + 3 * lineSize + lineSize / 2);
+    for (int number = 0; number < 9; ++number) ASSERT_TRUE(history.Record(run(number)));
+    const std::vector<RunRecord> first = ReadRuns("runs-2026-12-12.csv");
+    const std::vector<RunRecord> second = ReadRuns("runs-2026-12-12-2.csv");
+    const std::vector<RunRecord> current = ReadRuns();
+    EXPECT_EQ(Systems(first), (std::vector<std::string>{"s00", "s01", "s02"}));
+    EXPECT_EQ(Systems(second), (std::vector<std::string>{"s03", "s04", "s05"}));
+    EXPECT_EQ(Systems(current), (std::vector<std::string>{"s06", "s07", "s08"}));
+    for (const char* name : {"runs-2026-12-12.csv", "runs-2026-12-12-2.csv", "runs.csv"})
+        EXPECT_EQ(testenv::ReadFile(folder + "\\" + name).find(RunHistoryHeaderLine()), 0u) << name;
+}
+
+TEST_F(RunHistoryWriterTest, KeptMessagesAreCopiedUnderTheRunsName) {
+    const std::string messages = program / "oxaconfig_msg.txt";
+    testenv::WriteFile(messages, "Burning...\r\nDone, 3 blocks\r\n");
+    const LocalTime started{2026, 12, 12, 21, 48, 8, 60};
+    CRunHistory history(folder);
+
+    const std::string kept = history.KeepMessages(messages, started, "kqed-mx01", "Burn SW / FW set");
+    EXPECT_EQ(kept, "20261212-214808-kqed-mx01-Burn SW _ FW set.txt");
+    EXPECT_EQ(testenv::ReadFile(folder + "\\" + kept), "Burning...\r\nDone, 3 blocks\r\n");
+
+    // The same name again is numbered; a program still writing the file
+    // (a run left running) does not stop the copy.
+    win::UniqueHandleKernel writer(::CreateFileA(messages.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(writer);
+    const std::string again = history.KeepMessages(messages, started, "kqed-mx01", "Burn SW / FW set");
+    EXPECT_EQ(again, "20261212-214808-kqed-mx01-Burn SW _ FW set-2.txt");
+    EXPECT_EQ(testenv::ReadFile(folder + "\\" + again), "Burning...\r\nDone, 3 blocks\r\n");
+    writer.reset();
+
+    // No message file: nothing to keep, and nothing to tell.
+    EXPECT_EQ(history.KeepMessages(program / "none.txt", started, "kqed-mx01", "Get Version"), "");
+    EXPECT_FALSE(history.TakeFailureToTell().has_value());
+}
+
+TEST_F(RunHistoryWriterTest, MessagesThatCouldNotBeKeptAreToldAfterTheRunIsRecorded) {
+    const std::string messages = program / "oxaconfig_msg.txt";
+    testenv::WriteFile(messages, "x");
+    // Held without any sharing: it cannot be read.
+    win::UniqueHandleKernel exclusive(::CreateFileA(messages.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(exclusive);
+    CRunHistory history(folder);
+    RunRecord run = MakeRun("a", 10);
+    run.messagesFile = history.KeepMessages(messages, run.started, run.system, run.operation);
+    EXPECT_EQ(run.messagesFile, "");
+    EXPECT_TRUE(history.Record(run));
+    const std::optional<std::string> message = history.TakeFailureToTell();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(*message, "The messages of the run could not be read from " + messages + ": " +
+                            SystemErrorText(ERROR_SHARING_VIOLATION) + ".");
+    // Told; the next run written clears it.
+    EXPECT_TRUE(history.Record(MakeRun("b", 11)));
+    EXPECT_EQ(history.LastFailure(), "");
+    EXPECT_FALSE(history.TakeFailureToTell().has_value());
+    EXPECT_EQ(Systems(ReadRuns()), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(RunHistoryWriterTest, FolderThatCannotBeMadeIsToldWithItsReason) {
+    // A file where the folder should be.
+    testenv::WriteFile(folder, "not a folder");
+    CRunHistory history(folder);
+    EXPECT_FALSE(history.Record(MakeRun("a", 10)));
+    const std::optional<std::string> message = history.TakeFailureToTell();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(*message, "The run history folder " + folder + " could not be made: " +
+                            SystemErrorText(ERROR_FILE_EXISTS) + ".");
+    const std::string messages = program / "oxaconfig_msg.txt";
+    testenv::WriteFile(messages, "x");
+    EXPECT_EQ(history.KeepMessages(messages, {2026, 1, 1, 0, 0, 0, 0}, "s", "o"), "");
+    EXPECT_FALSE(history.TakeFailureToTell().has_value());  // already told
+    ::DeleteFileA(folder.c_str());
+}
+
+TEST(RunEnvironment, LocalTimeIsTheSameMomentAsUtc) {
+    // 2026-12-12 20:48:08 UTC as a FILETIME (100 ns since 1601).
+    const unsigned long long unixSeconds = 1797108488ull;
+    const unsigned long long ticks = (unixSeconds + 11644473600ull) * 10000000ull;
+    FILETIME utc{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(ticks >> 32)};
+    const LocalTime local = LocalTimeFromFileTime(utc);
+    EXPECT_EQ(UtcSeconds(local), static_cast<long long>(unixSeconds)) << FormatIsoTime(local);
+    EXPECT_EQ(local.offsetMinutes % 15, 0);
+
+    const LocalTime now = CurrentLocalTime();
+    EXPECT_LE(std::llabs(UtcSeconds(now) - static_cast<long long>(std::time(nullptr))), 5) << FormatIsoTime(now);
+    EXPECT_TRUE(ParseIsoTime(FormatIsoTime(now)).has_value());
+}
