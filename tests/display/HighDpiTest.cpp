@@ -255,7 +255,8 @@ struct UtilitiesFonts {
 UtilitiesFonts MeasureUtilitiesWindow(HANDLE awareness) {
     UtilitiesFonts fonts;
     ThreadDpiAwareness windowThread(awareness);
-    CUtilitiesDlg dialog;
+    CRunningPrograms programs;
+    CUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ThreadDpiAwareness driverThread(awareness);
         fonts.dpi = win::WindowDpi(hwnd);
@@ -335,7 +336,8 @@ TEST_F(HighDpiTest, MovingToAMonitorOfAnotherDpiRescales) {
         EXPECT_EQ(back.width(), before.width());
     });
 
-    CUtilitiesDlg utilities;
+    CRunningPrograms programs;
+    CUtilitiesDlg utilities(programs);
     ui::RunModal(utilities, [&](HWND hwnd) {
         HWND status = ::GetDlgItem(hwnd, IDC_STATUS);
         const LOGFONTA before = FontOf(status);
