@@ -3,14 +3,11 @@
 #include "app/CInstallUtilityDlg.h"
 #include "app/CInstanceMutex.h"
 #include "app/PlatformName.h"
-#include "install/SystemProcedures.h"
 #include "window/AppContext.h"
 #include "window/AppMessageBox.h"
 
 #include <commctrl.h>
 #include <objbase.h>
-
-CInstallUtilityApp theApp;
 
 const char* const kApplicationName = "Tarsel Install Utility";
 
@@ -29,7 +26,7 @@ bool CInstallUtilityApp::InitInstance(const CInstanceMutex& guard) {
     // The folder browser is a shell (COM) component.
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     {
-        CInstallUtilityDlg mainWindow;
+        CInstallUtilityDlg mainWindow(*this);
         mainWindow.DoModal();
     }
     if (SUCCEEDED(com)) ::CoUninitialize();
@@ -45,12 +42,4 @@ int CInstallUtilityApp::CheckPlatform() {
     if (name.empty()) return 0;
     win::AppMessageBox("This application is not supported on a " + name + " OS platform");
     return 1;
-}
-
-bool CInstallUtilityApp::InstallSystem(const std::string& callLetters, const std::string& systemType) {
-    return InstallNewSystem(m_strInstallDir, callLetters, systemType);
-}
-
-void CInstallUtilityApp::UpdateSystem(const std::string& systemName, const std::string& systemType) {
-    UpdateInstalledSystem(m_strInstallDir, systemName, systemType);
 }

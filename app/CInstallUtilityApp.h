@@ -1,5 +1,6 @@
-// The application object: start-up, and the state every window shares (the
-// install directory chosen in the main window, the Windows platform).
+// The application object: start-up, and the state the windows share (the
+// install directory chosen in the main window, the Windows platform). The main
+// window is handed the object and hands each of its windows what it needs.
 #pragma once
 
 #include <windows.h>
@@ -24,21 +25,9 @@ public:
     void GetInstallDirectory(std::string& directory) const { directory = m_strInstallDir; }
     void SetInstallDirectory(const std::string& directory) { m_strInstallDir = directory; }
 
-    // Creates the next numbered system for the call letters and system type
-    // under C:\oxa and runs the type's setup batch file from the install
-    // directory, which it leaves in lower case. True when the batch file ran;
-    // every failure has been shown to the user.
-    bool InstallSystem(const std::string& callLetters, const std::string& systemType);
-    // Runs the upgrade batch file of the system type from the install
-    // directory for the named system. Failures are shown to the user.
-    void UpdateSystem(const std::string& systemName, const std::string& systemType);
-
     DWORD m_dwPlatformId = 0;
     std::string m_strInstallDir;
 };
-
-// The one application object.
-extern CInstallUtilityApp theApp;
 
 // The caption of the program's message boxes.
 extern const char* const kApplicationName;

@@ -4,12 +4,13 @@
 #include "app/CInstallUtilityApp.h"
 #include "app/CProcessList.h"
 #include "app/CProfileFile.h"
-#include "app/ProgramPath.h"
 #include "app/SettingsPath.h"
+#include "catalogue/PathHelpers.h"
 #include "install/CInstallAppsDlg.h"
 #include "install/CInstallSystemDlg.h"
 #include "install/CUpdateSystemDlg.h"
 #include "resources/resource.h"
+#include "shared/ProgramPath.h"
 #include "utilities/CUtilitiesDlg.h"
 #include "window/AppContext.h"
 #include "window/AppMessageBox.h"
@@ -30,8 +31,8 @@ constexpr int kSettingsBufferSize = 1024;
 
 }  // namespace
 
-CInstallUtilityDlg::CInstallUtilityDlg(HWND parent)
-    : CDialogBase(IDD_INSTALLUTILITY_DIALOG, parent) {}
+CInstallUtilityDlg::CInstallUtilityDlg(CInstallUtilityApp& app, HWND parent)
+    : CDialogBase(IDD_INSTALLUTILITY_DIALOG, parent), m_app(app) {}
 
 BOOL CInstallUtilityDlg::OnInitDialog() {
     win::CAppContext::SetMainWindow(GetHwnd());
@@ -40,6 +41,7 @@ BOOL CInstallUtilityDlg::OnInitDialog() {
 
     const std::string programPath = GetProgramPath();
     m_strSettingsPath = SettingsPathFromProgramPath(programPath);
+    m_strConfigurationPath = ConfigurationPathFromProgramPath(programPath);
 
     std::string directory;
     CProfileFile(m_strSettingsPath, kSettingsBufferSize).GetString(kSettingsSection, kSettingsKey, directory, "");
@@ -56,7 +58,7 @@ BOOL CInstallUtilityDlg::OnInitDialog() {
     }
     m_hIcon.SetOn(GetHwnd());
 
-    theApp.SetInstallDirectory(directory);
+    m_app.SetInstallDirectory(directory);
     m_editInstallDir.SetText(directory);
     return TRUE;
 }
@@ -65,7 +67,7 @@ bool CInstallUtilityDlg::PreTranslateMessage(MSG* msg) {
     // Enter in the install-directory edit takes the text without closing the
     // window; the settings file is written when the edit loses the focus.
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && ::GetFocus() == m_editInstallDir.GetHwnd()) {
-        theApp.SetInstallDirectory(m_editInstallDir.GetText());
+        m_app.SetInstallDirectory(m_editInstallDir.GetText());
         return true;
     }
     return false;
@@ -131,7 +133,7 @@ void CInstallUtilityDlg::SaveInstallDirectory(const std::string& directory) cons
 void CInstallUtilityDlg::CommitInstallDirectory() {
     const std::string directory = m_editInstallDir.GetText();
     SaveInstallDirectory(directory);
-    theApp.SetInstallDirectory(directory);
+    m_app.SetInstallDirectory(directory);
 }
 
 void CInstallUtilityDlg::OnBrowse() {
@@ -157,7 +159,7 @@ void CInstallUtilityDlg::OnBrowse() {
 
 bool CInstallUtilityDlg::CheckDeviceTypesFile(const std::string& fileName) {
     std::string directory;
-    theApp.GetInstallDirectory(directory);
+    m_app.GetInstallDirectory(directory);
     std::ifstream file(directory + "\\" + fileName);
     if (file.is_open()) return true;
     win::AppMessageBox("The file oxadevicetypes.dat won't open. Check install Directory source.");
@@ -166,7 +168,7 @@ bool CInstallUtilityDlg::CheckDeviceTypesFile(const std::string& fileName) {
 
 bool CInstallUtilityDlg::CheckInstallDirectory() {
     std::string directory;
-    theApp.GetInstallDirectory(directory);
+    m_app.GetInstallDirectory(directory);
     if (directory.empty()) {
         win::AppMessageBox("Please enter an Install Directory before proceeding.   ");
         return false;
@@ -176,25 +178,25 @@ bool CInstallUtilityDlg::CheckInstallDirectory() {
 
 void CInstallUtilityDlg::OnInstallSystem() {
     if (!CheckInstallDirectory()) return;
-    CInstallSystemDlg window;
+    CInstallSystemDlg window(m_app.m_strInstallDir);
     window.DoModal();
 }
 
 void CInstallUtilityDlg::OnUpdateSystem() {
     if (!CheckInstallDirectory()) return;
     // On the heap: the window holds the whole catalogue.
-    auto window = std::make_unique<CUpdateSystemDlg>();
+    auto window = std::make_unique<CUpdateSystemDlg>(m_app.m_strInstallDir, m_strConfigurationPath);
     window->DoModal();
 }
 
-bool CInstallUtilityDlg::IsNfsServerRunning() {
+bool CInstallUtilityDlg::IsNfsServerRunning(DWORD platformId) {
     CProcessList processes;
-    if (!processes.LoadFunctions(theApp.m_dwPlatformId)) return false;
+    if (!processes.LoadFunctions(platformId)) return false;
     return processes.FindProcess("Nfs_serv.EXE");
 }
 
 void CInstallUtilityDlg::OnUtilities() {
-    if (!IsNfsServerRunning()) {
+    if (!IsNfsServerRunning(m_app.m_dwPlatformId)) {
         win::AppMessageBox(win::LoadResourceString(IDS_NFS_NOT_RUNNING), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -205,6 +207,6 @@ void CInstallUtilityDlg::OnUtilities() {
 
 void CInstallUtilityDlg::OnInstallApps() {
     // On the heap: the window holds the whole catalogue.
-    auto window = std::make_unique<CInstallAppsDlg>();
+    auto window = std::make_unique<CInstallAppsDlg>(m_app.m_strInstallDir, m_strConfigurationPath);
     window->DoModal();
 }

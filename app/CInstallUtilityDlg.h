@@ -2,20 +2,24 @@
 // settings file) and the four buttons that open the program's other windows.
 #pragma once
 
-#include "app/AppIcons.h"
 #include "controls/CColorLabel.h"
+#include "shared/AppIcons.h"
 #include "window/DialogBase.h"
 #include "window/EditControl.h"
 #include "window/UniqueHandle.h"
 
 #include <string>
 
+class CInstallUtilityApp;
+
 class CInstallUtilityDlg : public win::CDialogBase {
 public:
-    explicit CInstallUtilityDlg(HWND parent = nullptr);
+    // `app` keeps the install directory and the platform; it outlives the window.
+    explicit CInstallUtilityDlg(CInstallUtilityApp& app, HWND parent = nullptr);
 
-    // True when a process whose executable is "Nfs_serv.EXE" runs.
-    static bool IsNfsServerRunning();
+    // True when a process whose executable is "Nfs_serv.EXE" runs; never on a
+    // platform outside the NT family.
+    static bool IsNfsServerRunning(DWORD platformId);
 
 protected:
     BOOL OnInitDialog() override;
@@ -37,7 +41,9 @@ private:
     bool CheckDeviceTypesFile(const std::string& fileName);
     void SaveInstallDirectory(const std::string& directory) const;
 
+    CInstallUtilityApp& m_app;
     std::string m_strSettingsPath;
+    std::string m_strConfigurationPath;
     CColorLabel m_labelExample;
     win::CEditControl m_editInstallDir;
     AppIcons m_hIcon;

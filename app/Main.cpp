@@ -5,6 +5,8 @@
 #include <windows.h>
 
 namespace {
+// The application object, the state the windows share.
+CInstallUtilityApp theApp;
 // Created before WinMain runs, held until the process ends: while any copy
 // holds it, a new copy learns that one is running.
 CInstanceMutex g_instanceGuard(kInstanceMutexName);

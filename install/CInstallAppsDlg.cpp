@@ -1,8 +1,5 @@
 #include "install/CInstallAppsDlg.h"
 
-#include "app/CInstallUtilityApp.h"
-#include "app/ProgramPath.h"
-#include "catalogue/PathHelpers.h"
 #include "install/CommandLines.h"
 #include "install/CommandRunner.h"
 #include "install/InstallTexts.h"
@@ -15,7 +12,11 @@
 
 namespace messages = install_texts::apps_window;
 
-CInstallAppsDlg::CInstallAppsDlg(HWND parent) : CDialogBase(IDD_INSTALL_APPS, parent) {}
+CInstallAppsDlg::CInstallAppsDlg(const std::string& installDirectory, const std::string& configurationPath,
+                                 HWND parent)
+    : CDialogBase(IDD_INSTALL_APPS, parent),
+      m_strInstallDir(installDirectory),
+      m_strConfigurationPath(configurationPath) {}
 
 BOOL CInstallAppsDlg::OnInitDialog() {
     Bind(m_comboBatch, IDC_BATCH_LIST);
@@ -23,11 +24,9 @@ BOOL CInstallAppsDlg::OnInitDialog() {
     m_hIcon.SetOn(GetHwnd());
 
     // A missing or unreadable file leaves the catalogue empty: no packages.
-    if (m_catalogue.packageCount == 0) m_catalogue.Read(ConfigurationPathFromProgramPath(GetProgramPath()), "");
+    if (m_catalogue.packageCount == 0) m_catalogue.Read(m_strConfigurationPath, "");
     FillProgramList();
-    std::string directory;
-    theApp.GetInstallDirectory(directory);
-    FillBatchList(directory, m_strProgram);
+    FillBatchList(m_strInstallDir, m_strProgram);
     return TRUE;
 }
 
@@ -68,9 +67,7 @@ void CInstallAppsDlg::FillBatchList(const std::string& directory, const std::str
 
 void CInstallAppsDlg::OnProgramChange() {
     m_strProgram = m_comboProgram.GetSelectedText();
-    std::string directory;
-    theApp.GetInstallDirectory(directory);
-    FillBatchList(directory, m_strProgram);
+    FillBatchList(m_strInstallDir, m_strProgram);
 }
 
 void CInstallAppsDlg::OnBatchChange() { m_strBatch = m_comboBatch.GetSelectedText(); }
@@ -96,8 +93,7 @@ bool CInstallAppsDlg::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
 
 void CInstallAppsDlg::OnOK() {
     // Setup: the window stays open afterwards.
-    std::string directory;
-    theApp.GetInstallDirectory(directory);
+    const std::string& directory = m_strInstallDir;
     if (!StaysInsideDirectory(m_strProgram)) {
         win::AppMessageBox(messages::PackageOutsideInstallDirectory(m_strProgram));
         return;

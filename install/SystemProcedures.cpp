@@ -5,7 +5,7 @@
 #include "install/DeviceTypesFile.h"
 #include "install/InstallTexts.h"
 #include "install/NameRules.h"
-#include "install/SystemName.h"
+#include "shared/SystemName.h"
 #include "window/AppMessageBox.h"
 
 #include <windows.h>

@@ -20,8 +20,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::DeleteFileA(settingsPath.c_str());
-        theApp.m_strInstallDir.clear();
-        theApp.CheckPlatform();
+        app.CheckPlatform();
     }
     void TearDown() override { ::DeleteFileA(settingsPath.c_str()); }
 
@@ -31,13 +30,14 @@ protected:
         return value;
     }
 
+    CInstallUtilityApp app;
     const std::string programDir = testenv::TestProgramDirectory();
     const std::string settingsPath = programDir + "\\TarselInstallUtility.ini";
     testenv::ScratchDirectory source{"main-window-source"};
 };
 
 TEST_F(MainWindowTest, TemplateControlsTextsAndTabOrder) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_EQ(ui::GetText(hwnd), "Halvern Install Utility");
         struct Item {
@@ -74,29 +74,29 @@ TEST_F(MainWindowTest, TemplateControlsTextsAndTabOrder) {
 }
 
 TEST_F(MainWindowTest, FirstStartShowsTheProgramDirectory) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), programDir);
-        EXPECT_EQ(theApp.m_strInstallDir, programDir);
+        EXPECT_EQ(app.m_strInstallDir, programDir);
     });
 }
 
 TEST_F(MainWindowTest, RememberedDirectoryIsShownUnchecked) {
     CProfileFile(settingsPath, 1024).WriteString("SAVED_SOURCE_PATH", "Source", "Q:\\gone\\install4400\\");
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), "Q:\\gone\\install4400\\");
-        EXPECT_EQ(theApp.m_strInstallDir, "Q:\\gone\\install4400\\");
+        EXPECT_EQ(app.m_strInstallDir, "Q:\\gone\\install4400\\");
     });
 }
 
 TEST_F(MainWindowTest, EnterTakesTheTextAndFocusLossWritesIt) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     const INT_PTR result = ui::RunModal(dialog, [&](HWND hwnd) {
         ui::FocusItem(hwnd, IDC_INSTALL_DIR);
         ui::SetItemText(hwnd, IDC_INSTALL_DIR, "D:\\typed dir");
         ui::PressKey(::GetDlgItem(hwnd, IDC_INSTALL_DIR), VK_RETURN);
-        ASSERT_TRUE(ui::WaitUntil([] { return theApp.m_strInstallDir == "D:\\typed dir"; }));
+        ASSERT_TRUE(ui::WaitUntil([&] { return app.m_strInstallDir == "D:\\typed dir"; }));
         EXPECT_TRUE(::IsWindowVisible(hwnd));           // Enter does not end the window
         EXPECT_EQ(ReadSetting(), "<none>");              // nor writes the settings file
         ui::FocusItem(hwnd, IDC_UTILITIES);
@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, InstallAndUpdateNeedADirectoryAndItsDeviceTypesFile) {
     };
     for (const Case& c : cases) {
         ::DeleteFileA((source / "oxadevicetypes.dat").c_str());
-        CInstallUtilityDlg dialog;
+        CInstallUtilityDlg dialog(app);
         ui::RunModal(dialog, [&](HWND hwnd) {
             ui::FocusItem(hwnd, IDC_INSTALL_DIR);
             ui::SetItemText(hwnd, IDC_INSTALL_DIR, c.directory);
@@ -141,19 +141,19 @@ TEST_F(MainWindowTest, InstallAndUpdateNeedADirectoryAndItsDeviceTypesFile) {
 
 TEST_F(MainWindowTest, DirectoryWithTrailingBackslashFindsTheDeviceTypesFile) {
     testenv::WriteFile(source / "oxadevicetypes.dat", "RK7\n");
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ui::FocusItem(hwnd, IDC_INSTALL_DIR);
         ui::SetItemText(hwnd, IDC_INSTALL_DIR, source.path() + "\\");
         ui::ClickItem(hwnd, IDC_UPDATE_SYSTEM);
-        ASSERT_TRUE(ui::WaitUntil([&] { return theApp.m_strInstallDir == source.path() + "\\"; }));
+        ASSERT_TRUE(ui::WaitUntil([&] { return app.m_strInstallDir == source.path() + "\\"; }));
         const ui::MessageBoxInfo box = ui::WaitForMessageBox(0, 1500);
         EXPECT_NE(box.text, "The file oxadevicetypes.dat won't open. Check install Directory source.");
     });
 }
 
 TEST_F(MainWindowTest, UtilitiesWithoutServerShowsTheServerMessage) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ui::ClickItem(hwnd, IDC_UTILITIES);
         const ui::MessageBoxInfo box = ui::WaitForMessageBox();
@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, UtilitiesWithoutServerShowsTheServerMessage) {
 }
 
 TEST_F(MainWindowTest, CancelledFolderBrowserChangesNothing) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         const std::string before = ui::GetItemText(hwnd, IDC_INSTALL_DIR);
         ui::ClickItem(hwnd, IDC_BROWSE);
@@ -191,7 +191,7 @@ TEST_F(MainWindowTest, CancelledFolderBrowserChangesNothing) {
 }
 
 TEST_F(MainWindowTest, SystemMenuOpensTheAboutBox) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         HMENU menu = ::GetSystemMenu(hwnd, FALSE);
         char item[128] = "";
@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, SystemMenuOpensTheAboutBox) {
 }
 
 TEST_F(MainWindowTest, ExampleLineIsPaintedBoldGreen) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         HWND label = ::GetDlgItem(hwnd, IDC_EXAMPLE_LABEL);
         EXPECT_TRUE(::GetWindowLongPtrA(label, GWL_STYLE) & SS_NOTIFY);

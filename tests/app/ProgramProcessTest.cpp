@@ -81,9 +81,11 @@ TEST_F(ProgramProcessTest, DirectoryIsRememberedAcrossStarts) {
 }
 
 TEST(NfsServerCheck, TrueExactlyWhileAProcessNamedLikeTheServerRuns) {
-    theApp.CheckPlatform();
-    ASSERT_EQ(theApp.m_dwPlatformId, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
-    EXPECT_FALSE(CInstallUtilityDlg::IsNfsServerRunning());
+    CInstallUtilityApp app;
+    app.CheckPlatform();
+    const DWORD platform = app.m_dwPlatformId;
+    ASSERT_EQ(platform, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
+    EXPECT_FALSE(CInstallUtilityDlg::IsNfsServerRunning(platform));
 
     testenv::ScratchDirectory dir("nfs");
     for (const char* name : {"nfs_serv.exe", "MyNfs_serv.EXE"}) {
@@ -91,11 +93,11 @@ TEST(NfsServerCheck, TrueExactlyWhileAProcessNamedLikeTheServerRuns) {
         ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_IDLE_PROCESS_PATH), server));
         testenv::ChildProcess process;
         ASSERT_TRUE(process.Start("\"" + server + "\""));
-        EXPECT_TRUE(ui::WaitUntil([] { return CInstallUtilityDlg::IsNfsServerRunning(); }, 5000)) << name;
+        EXPECT_TRUE(ui::WaitUntil([&] { return CInstallUtilityDlg::IsNfsServerRunning(platform); }, 5000)) << name;
         // The path a server of another account still gives: with limited query rights only.
         EXPECT_TRUE(PathEndsWith(ImagePathByLimitedQuery(process.id()), "Nfs_serv.EXE")) << name;
         process.Kill();
-        EXPECT_FALSE(CInstallUtilityDlg::IsNfsServerRunning()) << name;
+        EXPECT_FALSE(CInstallUtilityDlg::IsNfsServerRunning(platform)) << name;
     }
 
     // A differently named process is not the server.
@@ -104,7 +106,7 @@ TEST(NfsServerCheck, TrueExactlyWhileAProcessNamedLikeTheServerRuns) {
     testenv::ChildProcess process;
     ASSERT_TRUE(process.Start("\"" + other + "\""));
     ::Sleep(300);
-    EXPECT_FALSE(CInstallUtilityDlg::IsNfsServerRunning());
+    EXPECT_FALSE(CInstallUtilityDlg::IsNfsServerRunning(platform));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // of the configuration file, the batch-file listing of a package directory,
 // and Setup running the chosen batch file (one that records its current
 // directory) from the package directory.
-#include "app/CInstallUtilityApp.h"
 #include "install/CInstallAppsDlg.h"
 #include "resources/resource.h"
 
@@ -41,7 +40,6 @@ protected:
         for (const char* name : {"setup.bat", "install.BAT", "readme.txt", "install.bat.old", "my.batch.cmd"})
             testenv::WriteFile(source / "config" / name, installtest::kRecorderBatch);
         testenv::WriteFile(source / "viewer\\view.bat", installtest::kRecorderBatch);
-        theApp.SetInstallDirectory(source.path());
     }
     void TearDown() override { installtest::RemoveConfiguration(); }
 
@@ -49,7 +47,7 @@ protected:
 };
 
 TEST_F(InstallAppsWindowTest, TemplateSortedPackagesAndTheBatchListRules) {
-    CInstallAppsDlg dialog;
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_EQ(ui::GetText(hwnd), "Install Application Programs");
         EXPECT_EQ(ui::GetItemText(hwnd, IDOK), "Setup");
@@ -75,7 +73,7 @@ TEST_F(InstallAppsWindowTest, TemplateSortedPackagesAndTheBatchListRules) {
 }
 
 TEST_F(InstallAppsWindowTest, SetupRunsTheChosenBatchFileFromItsPackageDirectory) {
-    CInstallAppsDlg dialog;
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_BATCH_LIST, "setup.bat"));
         ui::ClickItem(hwnd, IDOK);
@@ -99,8 +97,7 @@ TEST_F(InstallAppsWindowTest, BlanksParenthesesAndAmpersandsInThePathWork) {
     testenv::WriteFile(odd / "view&edit\\run (1).bat", installtest::kRecorderBatch);
     // An unquoted command line would run this after the "&".
     testenv::WriteFile(odd / "edit.bat", installtest::kRecorderBatch);
-    theApp.SetInstallDirectory(odd.path());
-    CInstallAppsDlg dialog;
+    CInstallAppsDlg dialog(odd.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_EQ(ui::ComboSelectedText(hwnd, IDC_BATCH_LIST), "run (1).bat");
         ui::ClickItem(hwnd, IDOK);
@@ -118,7 +115,7 @@ TEST_F(InstallAppsWindowTest, PercentAndPackagesOutsideTheInstallDirectoryAreRef
     testenv::WriteFile(source / "100%\\setup.bat", installtest::kRecorderBatch);
     testenv::ScratchDirectory outside{"Apps-Outside"};
     testenv::WriteFile(outside / "evil.bat", installtest::kRecorderBatch);
-    CInstallAppsDlg dialog;
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_EQ(ui::ComboSelectedText(hwnd, IDC_PACKAGE_LIST), "..\\Apps-Outside");
         ui::ClickItem(hwnd, IDOK);
@@ -136,7 +133,7 @@ TEST_F(InstallAppsWindowTest, PercentAndPackagesOutsideTheInstallDirectoryAreRef
 
 TEST_F(InstallAppsWindowTest, WithoutConfigurationNothingIsOffered) {
     installtest::RemoveConfiguration();
-    CInstallAppsDlg dialog;
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_TRUE(ui::ComboItems(hwnd, IDC_PACKAGE_LIST).empty());
         EXPECT_EQ(ui::ComboSelection(hwnd, IDC_BATCH_LIST), -1);

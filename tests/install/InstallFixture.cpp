@@ -53,11 +53,11 @@ std::vector<std::string> DirectoryEntries(const std::string& directory) {
     return names;
 }
 
-void WriteConfiguration(const std::string& content) {
-    testenv::WriteFile(testenv::TestProgramDirectory() + "\\TarselInstallUtility.ini", content);
-}
+std::string ConfigurationPath() { return testenv::TestProgramDirectory() + "\\TarselInstallUtility.ini"; }
 
-void RemoveConfiguration() { ::DeleteFileA((testenv::TestProgramDirectory() + "\\TarselInstallUtility.ini").c_str()); }
+void WriteConfiguration(const std::string& content) { testenv::WriteFile(ConfigurationPath(), content); }
+
+void RemoveConfiguration() { ::DeleteFileA(ConfigurationPath().c_str()); }
 
 void ExpectMessage(const std::string& text) {
     const ui::MessageBoxInfo box = ui::WaitForMessageBox();

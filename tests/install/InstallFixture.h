@@ -23,7 +23,10 @@ std::vector<std::string> ReadLines(const std::string& path);
 // The names in a directory, "." and ".." left out (none when it does not exist).
 std::vector<std::string> DirectoryEntries(const std::string& directory);
 
-// Writes / removes TarselInstallUtility.ini beside the test program.
+// TarselInstallUtility.ini beside the test program, the configuration file
+// the tests hand the windows.
+std::string ConfigurationPath();
+// Writes / removes that file.
 void WriteConfiguration(const std::string& content);
 void RemoveConfiguration();
 
