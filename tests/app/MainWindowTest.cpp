@@ -5,6 +5,7 @@
 #include "app/CInstallUtilityDlg.h"
 #include "app/CProfileFile.h"
 #include "resources/resource.h"
+#include "window/UniqueHandle.h"
 
 #include "ModalRunner.h"
 #include "TestEnvironment.h"
@@ -16,13 +17,70 @@ namespace {
 
 const char* const kAppCaption = "Tarsel Install Utility";
 
+// A configuration file as an engineer keeps it by hand: comments, blank
+// lines, indented lines (which the configuration reader leaves inert),
+// "KEY = value" lines, CR LF line ends, a tab-indented line, mixed case,
+// configuration lines after the remembered directory's section and another
+// section after them. `source` is the remembered directory's line.
+std::string HandKeptConfiguration(const std::string& source) {
+    return "; Tarsel Install Utility configuration\r\n"
+           "\r\n"
+           "SYSTEM_PATH C:\\oxa\r\n"
+           "  SYSTEM_PATH D:\\old\r\n"
+           "\tTIMER_TICKS 0\r\n"
+           "TIMER_TICKS 5\r\n"
+           "DEVICE_TYPES ALL, RK7, LX\r\n"
+           "\r\n"
+           "\r\n"
+           "[SAVED_SOURCE_PATH]\r\n" +
+           source +
+           "\r\n"
+           "; remembered by the main window\r\n"
+           "\r\n"
+           "NET_VERIFICATION_BEGIN\r\n"
+           "DIRECTORY = utils\\netverify\r\n"
+           "PROGRAM_NAME\tnetverify.bat   \r\n"
+           "  Devices RK7 LX\r\n"
+           "NET_VERIFICATION_END\r\n"
+           "[Other]\r\n"
+           "Name = Value\r\n"
+           "  mixed=Case  \r\n"
+           "last line without an end";
+}
+
+HANDLE OpenExisting(const std::string& path, DWORD access) {
+    return ::CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+int CountFiles(const std::string& pattern) {
+    WIN32_FIND_DATAA entry{};
+    const win::UniqueFindHandle find(::FindFirstFileA(pattern.c_str(), &entry));
+    if (!find) return 0;
+    int count = 0;
+    do ++count;
+    while (::FindNextFileA(find.get(), &entry));
+    return count;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::DeleteFileA(settingsPath.c_str());
         app.CheckPlatform();
     }
-    void TearDown() override { ::DeleteFileA(settingsPath.c_str()); }
+    void TearDown() override {
+        ::SetFileAttributesA(settingsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(settingsPath.c_str());
+    }
+
+    // Types `directory` into the install-directory edit and moves the focus
+    // on, which takes and saves it.
+    static void TypeDirectory(HWND hwnd, const std::string& directory) {
+        ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+        ui::SetItemText(hwnd, IDC_INSTALL_DIR, directory);
+        ui::FocusItem(hwnd, IDC_UTILITIES);
+    }
 
     std::string ReadSetting() const {
         std::string value;
@@ -103,6 +161,84 @@ TEST_F(MainWindowTest, EnterTakesTheTextAndFocusLossWritesIt) {
         EXPECT_EQ(ReadSetting(), "D:\\typed dir");
     });
     EXPECT_EQ(result, IDCANCEL);
+}
+
+// Saving the install directory changes its own line and nothing else: every
+// other byte of the file stays as it was, and a file without the section
+// gets it appended.
+TEST_F(MainWindowTest, SavingTheDirectoryChangesOnlyItsOwnLine) {
+    struct Case {
+        std::string before;
+        std::string shown;
+        std::string after;  // with %s for the saved directory
+    } cases[] = {
+        {HandKeptConfiguration("Source = C:\\install4400"), "C:\\install4400", HandKeptConfiguration("Source=%s")},
+        {HandKeptConfiguration("  source=C:\\install4400"), "C:\\install4400", HandKeptConfiguration("  Source=%s")},
+        {HandKeptConfiguration(""), programDir, HandKeptConfiguration("Source=%s")},
+        {"SYSTEM_PATH C:\\oxa\r\n  TIMER_TICKS 0\r\n", programDir,
+         "SYSTEM_PATH C:\\oxa\r\n  TIMER_TICKS 0\r\n[SAVED_SOURCE_PATH]\r\nSource=%s\r\n"},
+    };
+    for (const Case& c : cases) {
+        testenv::WriteFile(settingsPath, c.before);
+        CInstallUtilityDlg dialog(app);
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), c.shown);
+            for (const std::string directory : {"D:\\first", "E:\\second dir\\install4400"}) {
+                TypeDirectory(hwnd, directory);
+                std::string expected = c.after;
+                expected.replace(expected.find("%s"), 2, directory);
+                EXPECT_EQ(testenv::ReadFile(settingsPath), expected) << c.before;
+                EXPECT_EQ(ReadSetting(), directory);
+            }
+            EXPECT_TRUE(ui::NoMessageBoxWithin(200));
+        });
+    }
+}
+
+// Leaving the edit without a change writes nothing.
+TEST_F(MainWindowTest, AnUnchangedDirectoryIsNotWrittenAgain) {
+    testenv::WriteFile(settingsPath, HandKeptConfiguration("Source=C:\\install4400"));
+    FILETIME old{};
+    old.dwHighDateTime = 0x01D00000;  // years ago
+    {
+        const win::UniqueHandleKernel file(OpenExisting(settingsPath, FILE_WRITE_ATTRIBUTES));
+        ASSERT_TRUE(::SetFileTime(file.get(), nullptr, nullptr, &old));
+    }
+    CInstallUtilityDlg dialog(app);
+    ui::RunModal(dialog, [&](HWND hwnd) { TypeDirectory(hwnd, "C:\\install4400"); });
+    FILETIME written{};
+    {
+        const win::UniqueHandleKernel file(OpenExisting(settingsPath, GENERIC_READ));
+        ASSERT_TRUE(::GetFileTime(file.get(), nullptr, nullptr, &written));
+    }
+    EXPECT_EQ(::CompareFileTime(&written, &old), 0);
+}
+
+// A settings file that cannot be written: one message, the file unchanged,
+// and the directory still used for this run.
+TEST_F(MainWindowTest, ReadOnlySettingsFileIsReportedOnceAndLeftUnchanged) {
+    const std::string before = HandKeptConfiguration("Source = C:\\install4400");
+    testenv::WriteFile(settingsPath, before);
+    ASSERT_TRUE(::SetFileAttributesA(settingsPath.c_str(), FILE_ATTRIBUTE_READONLY));
+    CInstallUtilityDlg dialog(app);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        TypeDirectory(hwnd, "D:\\new");
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr);
+        EXPECT_EQ(box.text, "The install directory could not be saved in " + settingsPath +
+                                ": the file is read-only. It is used until the program ends, but the next start "
+                                "will not offer it.");
+        EXPECT_EQ(box.caption, kAppCaption);
+        EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+        EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+        EXPECT_EQ(app.m_strInstallDir, "D:\\new");
+        // Said once: leaving the edit again tries again quietly.
+        ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+        ui::FocusItem(hwnd, IDC_UTILITIES);
+        EXPECT_TRUE(ui::NoMessageBoxWithin(500));
+    });
+    EXPECT_EQ(testenv::ReadFile(settingsPath), before);
+    EXPECT_EQ(CountFiles(programDir + "\\*.tmp"), 0) << "no temporary file left behind";
 }
 
 TEST_F(MainWindowTest, InstallAndUpdateNeedADirectoryAndItsDeviceTypesFile) {
