@@ -4,6 +4,7 @@
 #include "app/CInstallUtilityApp.h"
 #include "app/CProcessList.h"
 #include "app/CProfileFile.h"
+#include "app/CSettingsWriter.h"
 #include "app/SettingsPath.h"
 #include "catalogue/PathHelpers.h"
 #include "install/CInstallAppsDlg.h"
@@ -28,6 +29,11 @@ const char* const kSettingsSection = "SAVED_SOURCE_PATH";
 const char* const kSettingsKey = "Source";
 const char* const kDeviceTypesFile = "oxadevicetypes.dat";
 constexpr int kSettingsBufferSize = 1024;
+
+std::string SaveFailedMessage(const std::string& settingsPath, const std::string& reason) {
+    return "The install directory could not be saved in " + settingsPath + ": " + reason +
+           ". It is used until the program ends, but the next start will not offer it.";
+}
 
 }  // namespace
 
@@ -126,8 +132,15 @@ void CInstallUtilityDlg::OnPaint() {
     ::DrawIcon(paint.dc(), x, y, m_hIcon.largeIcon.get());
 }
 
-void CInstallUtilityDlg::SaveInstallDirectory(const std::string& directory) const {
-    CProfileFile(m_strSettingsPath, kSettingsBufferSize).WriteString(kSettingsSection, kSettingsKey, directory);
+void CInstallUtilityDlg::SaveInstallDirectory(const std::string& directory) {
+    CSettingsWriter settings(m_strSettingsPath);
+    if (settings.WriteString(kSettingsSection, kSettingsKey, directory) != CSettingsWriter::Outcome::Failed) {
+        m_strUnsavedDirectory.reset();
+        return;
+    }
+    if (m_strUnsavedDirectory == directory) return;
+    m_strUnsavedDirectory = directory;
+    win::AppMessageBox(SaveFailedMessage(m_strSettingsPath, settings.GetFailure()));
 }
 
 void CInstallUtilityDlg::CommitInstallDirectory() {

@@ -8,6 +8,7 @@
 #include "window/EditControl.h"
 #include "window/UniqueHandle.h"
 
+#include <optional>
 #include <string>
 
 class CInstallUtilityApp;
@@ -39,7 +40,9 @@ private:
     // Checks that the install directory is set and its device-types file opens.
     bool CheckInstallDirectory();
     bool CheckDeviceTypesFile(const std::string& fileName);
-    void SaveInstallDirectory(const std::string& directory) const;
+    // Saves the directory in the settings file. A failure is said once per
+    // directory, so that leaving the edit again does not repeat it.
+    void SaveInstallDirectory(const std::string& directory);
 
     CInstallUtilityApp& m_app;
     std::string m_strSettingsPath;
@@ -47,4 +50,6 @@ private:
     CColorLabel m_labelExample;
     win::CEditControl m_editInstallDir;
     AppIcons m_hIcon;
+    // The directory whose save failed and was reported, if any.
+    std::optional<std::string> m_strUnsavedDirectory;
 };

@@ -75,11 +75,16 @@ protected:
     }
 
     // Types `directory` into the install-directory edit and moves the focus
-    // on, which takes and saves it.
-    static void TypeDirectory(HWND hwnd, const std::string& directory) {
+    // on, which takes and saves it. `posted`: without waiting for the
+    // window, which may show a message meanwhile.
+    static void TypeDirectory(HWND hwnd, const std::string& directory, bool posted = false) {
         ui::FocusItem(hwnd, IDC_INSTALL_DIR);
         ui::SetItemText(hwnd, IDC_INSTALL_DIR, directory);
-        ui::FocusItem(hwnd, IDC_UTILITIES);
+        if (posted) {
+            ui::PostFocusItem(hwnd, IDC_UTILITIES);
+        } else {
+            ui::FocusItem(hwnd, IDC_UTILITIES);
+        }
     }
 
     std::string ReadSetting() const {
@@ -174,7 +179,7 @@ TEST_F(MainWindowTest, SavingTheDirectoryChangesOnlyItsOwnLine) {
     } cases[] = {
         {HandKeptConfiguration("Source = C:\\install4400"), "C:\\install4400", HandKeptConfiguration("Source=%s")},
         {HandKeptConfiguration("  source=C:\\install4400"), "C:\\install4400", HandKeptConfiguration("  Source=%s")},
-        {HandKeptConfiguration(""), programDir, HandKeptConfiguration("Source=%s")},
+        {HandKeptConfiguration(""), programDir, HandKeptConfiguration("Source=%s\r\n")},
         {"SYSTEM_PATH C:\\oxa\r\n  TIMER_TICKS 0\r\n", programDir,
          "SYSTEM_PATH C:\\oxa\r\n  TIMER_TICKS 0\r\n[SAVED_SOURCE_PATH]\r\nSource=%s\r\n"},
     };
@@ -222,7 +227,7 @@ TEST_F(MainWindowTest, ReadOnlySettingsFileIsReportedOnceAndLeftUnchanged) {
     ASSERT_TRUE(::SetFileAttributesA(settingsPath.c_str(), FILE_ATTRIBUTE_READONLY));
     CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
-        TypeDirectory(hwnd, "D:\\new");
+        TypeDirectory(hwnd, "D:\\new", true);
         const ui::MessageBoxInfo box = ui::WaitForMessageBox();
         ASSERT_NE(box.hwnd, nullptr);
         EXPECT_EQ(box.text, "The install directory could not be saved in " + settingsPath +
@@ -234,7 +239,7 @@ TEST_F(MainWindowTest, ReadOnlySettingsFileIsReportedOnceAndLeftUnchanged) {
         EXPECT_EQ(app.m_strInstallDir, "D:\\new");
         // Said once: leaving the edit again tries again quietly.
         ui::FocusItem(hwnd, IDC_INSTALL_DIR);
-        ui::FocusItem(hwnd, IDC_UTILITIES);
+        ui::PostFocusItem(hwnd, IDC_UTILITIES);
         EXPECT_TRUE(ui::NoMessageBoxWithin(500));
     });
     EXPECT_EQ(testenv::ReadFile(settingsPath), before);

@@ -3,6 +3,7 @@
 #include "app/CProcessList.h"
 #include "app/CProfileFile.h"
 #include "app/PlatformName.h"
+#include "app/ProfileText.h"
 #include "app/SettingsPath.h"
 
 #include "TestEnvironment.h"
@@ -97,6 +98,40 @@ TEST_F(ProfileFileTest, ListThatFillsTheBufferIsReportedCut) {
     EXPECT_FALSE(profile.GetString("", "", value, ""));  // all section names do not fit in 64 bytes
     EXPECT_TRUE(profile.GetString("section1", "k", value, ""));
     EXPECT_EQ(value, "v");
+}
+
+// What our own text reading finds, and what our writing leaves, is what the
+// system's profile functions read from the same file.
+TEST_F(ProfileFileTest, OurReadsAndWritesAgreeWithTheProfileFunctions) {
+    const char* const contents[] = {
+        "",
+        "SYSTEM_PATH C:\\oxa\r\nSource=C:\\x\r\n",
+        "  [saved_source_path]  \r\n\t SOURCE \t=  C:\\x y  \r\n",
+        "[SAVED_SOURCE_PATH]\nSource=",
+        "[SAVED_SOURCE_PATH]\r\nSource\r\n",
+        "[SAVED_SOURCE_PATH]\r\nSource=\" C:\\x \"\r\n",
+        "[SAVED_SOURCE_PATH]\r\nSource='C:\\x'\r\n",
+        "[SAVED_SOURCE_PATH]\r\nSource=\"C:\\x\r\n",
+        "[SAVED_SOURCE_PATH]\r\nSourceX=1\r\nSource=a=b\r\nSource=3\r\n",
+        "[SAVED_SOURCE_PATH]\r\nOther=1\r\n[SAVED_SOURCE_PATH]\r\nSource=2\r\n",
+        "; c\r\n  X Y\r\n\r\n[SAVED_SOURCE_PATH]\r\n\r\nB=1\r\n[Next]\r\nSource=9\r\n",
+        "\xEF\xBB\xBF[SAVED_SOURCE_PATH]\r\nSource=C:\\x\r\n",
+    };
+    const char* const values[] = {"D:\\install4400", "", "D:\\x ", " D:\\x", "'D:\\x'", "\"D:\\x\"", "D:\\a b=c"};
+    const CProfileFile profile(path, 1024);
+    auto read = [&] {
+        std::string value;
+        profile.GetString("SAVED_SOURCE_PATH", "Source", value, "<default>");
+        return value;
+    };
+    for (const char* content : contents) {
+        testenv::WriteFile(path, content);
+        EXPECT_EQ(ReadProfileValue(content, "SAVED_SOURCE_PATH", "Source").value_or("<default>"), read()) << content;
+        for (const char* value : values) {
+            testenv::WriteFile(path, WriteProfileValue(content, "SAVED_SOURCE_PATH", "Source", value));
+            EXPECT_EQ(read(), value) << content << " / " << value;
+        }
+    }
 }
 
 TEST_F(ProfileFileTest, BufferBelowTwoBytesIsRefused) {
