@@ -131,6 +131,25 @@ TEST_F(InstallAppsWindowTest, PercentAndPackagesOutsideTheInstallDirectoryAreRef
     EXPECT_TRUE(ReadLines(source / "100%\\record.txt").empty());
 }
 
+TEST_F(InstallAppsWindowTest, AFailingOrVanishedBatchFileIsReported) {
+    testenv::WriteFile(source / "viewer\\view.bat", installtest::kFailingBatch);
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_PACKAGE_LIST, "viewer"));
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::ComboSelectedText(hwnd, IDC_BATCH_LIST) == "view.bat"; }));
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage("The batch file " + source.path() +
+                      "\\viewer\\view.bat ended with exit code 3, so the package may not be installed completely.");
+        EXPECT_EQ(ReadLines(source / "viewer\\record.txt"), Names{RecordLine("", "", source / "viewer")});
+
+        // Deleted after it was listed.
+        ::DeleteFileA((source / "viewer\\view.bat").c_str());
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage("The batch file " + source.path() + "\\viewer\\view.bat is missing, so it was not run.");
+        EXPECT_TRUE(::IsWindowVisible(hwnd));
+    });
+}
+
 TEST_F(InstallAppsWindowTest, WithoutConfigurationNothingIsOffered) {
     installtest::RemoveConfiguration();
     CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());

@@ -15,6 +15,11 @@ const char* const kRecorderBatch =
     "@echo off\r\n"
     "echo 1=[%1] 2=[%2] 3=[%3] cwd=\"%CD%\">>\"%~dp0record.txt\"\r\n";
 
+const char* const kFailingBatch =
+    "@echo off\r\n"
+    "echo 1=[%1] 2=[%2] 3=[%3] cwd=\"%CD%\">>\"%~dp0record.txt\"\r\n"
+    "exit /b 3\r\n";
+
 const char* const kWaitingBatch =
     "@echo off\r\n"
     "echo started>>\"%~dp0record.txt\"\r\n"

@@ -11,6 +11,8 @@ namespace installtest {
 // A batch file that appends one line to record.txt beside itself:
 // 1=[%1] 2=[%2] 3=[%3] cwd="<current directory>".
 extern const char* const kRecorderBatch;
+// The recording batch file that then ends with exit code 3.
+extern const char* const kFailingBatch;
 // A batch file that appends "started" to record.txt beside itself, waits
 // until release.txt appears there, then appends "ended".
 extern const char* const kWaitingBatch;

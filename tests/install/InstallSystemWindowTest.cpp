@@ -202,6 +202,27 @@ TEST_F(InstallSystemWindowTest, HostileCallLettersAndTypesAreRefused) {
     }
 }
 
+// A type offered without its setup batch file: refused before anything is
+// created. A setup batch file that fails: its exit code instead of success.
+TEST_F(InstallSystemWindowTest, AMissingOrFailingSetupBatchFileIsNoSuccess) {
+    testenv::WriteFile(source / "OXASETUP-MX.cmd", installtest::kFailingBatch);
+    CInstallSystemDlg dialog(installDirectory);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        Run(hwnd, "ROVA", "LX");
+        ExpectMessage("There is no setup batch file OXASETUP-LX (.com, .exe, .bat or .cmd) in the install directory " +
+                      source.path() + ", so nothing was installed.");
+        EXPECT_FALSE(testenv::DirectoryExists("C:\\oxa"));
+        EXPECT_EQ(installDirectory, source.path()) << "nothing changed";
+
+        Run(hwnd, "ROVA", "MX");
+        ExpectMessage("The setup batch file " + source.path() +
+                      "\\OXASETUP-MX.cmd ended with exit code 3, so the installation of rova-mx01 may be "
+                      "incomplete.");
+        EXPECT_EQ(Records(), std::vector<std::string>{RecordLine("C:\\oxa\\rova-mx01", "rova-mx01", lowerSource)});
+        EXPECT_TRUE(ui::NoMessageBoxWithin(300)) << "no success text";
+    });
+}
+
 TEST_F(InstallSystemWindowTest, InstallDirectoryWithPercentIsRefused) {
     testenv::ScratchDirectory percent{"100%install"};
     UseSource(percent.path());

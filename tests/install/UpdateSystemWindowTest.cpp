@@ -111,6 +111,24 @@ TEST_F(UpdateSystemWindowTest, MessagesForNoSelectionAndAMissingDeviceTypesFile)
     EXPECT_TRUE(Records().empty());
 }
 
+TEST_F(UpdateSystemWindowTest, AMissingOrFailingUpgradeBatchFileIsReported) {
+    ::CreateDirectoryA((systems / "rova-mx01").c_str(), nullptr);
+    testenv::WriteFile(source / "mx-UPGRADE.bat", installtest::kFailingBatch);
+    CUpdateSystemDlg dialog(source.path(), installtest::ConfigurationPath());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_UPDATE_SYSTEM_LIST, "rova-lx01"));
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage("There is no upgrade batch file lx-UPGRADE (.com, .exe, .bat or .cmd) in the install directory " +
+                      source.path() + ", so rova-lx01 was not updated.");
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_UPDATE_SYSTEM_LIST, "rova-mx01"));
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage("The upgrade batch file " + source.path() +
+                      "\\mx-UPGRADE.bat ended with exit code 3, so the update of rova-mx01 may be incomplete.");
+        EXPECT_TRUE(::IsWindowVisible(hwnd));
+    });
+    EXPECT_EQ(Records(), Names{RecordLine("rova-mx01", "", "c:\\tarsel-tests\\update-source")});
+}
+
 TEST_F(UpdateSystemWindowTest, WithoutConfigurationBothListsAreEmpty) {
     installtest::RemoveConfiguration();
     CUpdateSystemDlg dialog(source.path(), installtest::ConfigurationPath());
