@@ -2,15 +2,11 @@
 
 #include "install/CommandLines.h"
 #include "install/CommandRunner.h"
-#include "install/InstallTexts.h"
-#include "install/NameRules.h"
+#include "install/InstallProcedures.h"
 #include "resources/resource.h"
-#include "window/AppMessageBox.h"
 #include "window/UniqueHandle.h"
 
 #include <algorithm>
-
-namespace messages = install_texts::apps_window;
 
 CInstallAppsDlg::CInstallAppsDlg(const std::string& installDirectory, const std::string& configurationPath,
                                  HWND parent)
@@ -93,19 +89,5 @@ bool CInstallAppsDlg::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
 
 void CInstallAppsDlg::OnOK() {
     // Setup: the window stays open afterwards.
-    const std::string& directory = m_strInstallDir;
-    if (!StaysInsideDirectory(m_strProgram)) {
-        win::AppMessageBox(messages::PackageOutsideInstallDirectory(m_strProgram));
-        return;
-    }
-    const std::string batchPath = PackageDirectory(directory, m_strProgram) + "\\" + m_strBatch;
-    const std::string bad = UnsafePathCharacters(batchPath);
-    if (!bad.empty()) {
-        win::AppMessageBox(messages::UnsafeBatchPath(batchPath, bad));
-        return;
-    }
-    ::SetCurrentDirectoryA(PackageDirectory(directory, m_strProgram).c_str());
-    if (!RunInterpreterAndWait(PackageCommand(directory, m_strProgram, m_strBatch))) {
-        win::AppMessageBox(messages::kInterpreterNotStarted);
-    }
+    RunPackageBatchFile(m_strInstallDir, m_strProgram, m_strBatch);
 }

@@ -3,7 +3,7 @@
 #include "install/CommandRunner.h"
 #include "install/DeviceTypesFile.h"
 #include "install/InstallTexts.h"
-#include "install/SystemProcedures.h"
+#include "install/InstallProcedures.h"
 #include "resources/resource.h"
 #include "window/AppMessageBox.h"
 
@@ -75,5 +75,5 @@ void CInstallSystemDlg::OnRun() {
         win::AppMessageBox(messages::kSelectCallLettersAndType);
         return;
     }
-    if (InstallNewSystem(m_strInstallDir, callLetters, systemType)) win::AppMessageBox(messages::kInstallationSuccessful);
+    if (InstallNewSystem(m_strInstallDir, callLetters, systemType).Succeeded()) win::AppMessageBox(messages::kInstallationSuccessful);
 }

@@ -2,7 +2,7 @@
 
 #include "install/CommandRunner.h"
 #include "install/InstallTexts.h"
-#include "install/SystemProcedures.h"
+#include "install/InstallProcedures.h"
 #include "resources/resource.h"
 #include "shared/SystemName.h"
 #include "window/AppMessageBox.h"

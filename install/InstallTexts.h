@@ -18,6 +18,8 @@ std::string SetupFileNotOpened(const std::string& path);
 std::string UnsafeCallLetters(const std::string& characters);
 std::string UnsafeSystemType(const std::string& characters);
 std::string UnsafeInstallDirectory(const std::string& directory, const std::string& characters);
+std::string SetupBatchMissing(const std::string& batchName, const std::string& directory);
+std::string SetupBatchFailed(const std::string& batchFile, unsigned long exitCode, const std::string& systemName);
 extern const char* const kInterpreterNotStarted;
 }  // namespace install_window
 
@@ -27,6 +29,9 @@ extern const char* const kSelectSystem;
 extern const char* const kDeviceTypesFileWontOpen;
 std::string UnsafeSystemName(const std::string& name, const std::string& characters);
 std::string UnsafeInstallDirectory(const std::string& directory, const std::string& characters);
+std::string UpgradeBatchMissing(const std::string& batchName, const std::string& directory,
+                                const std::string& systemName);
+std::string UpgradeBatchFailed(const std::string& batchFile, unsigned long exitCode, const std::string& systemName);
 extern const char* const kInterpreterNotStarted;
 }  // namespace update_window
 
@@ -34,6 +39,8 @@ extern const char* const kInterpreterNotStarted;
 namespace apps_window {
 std::string UnsafeBatchPath(const std::string& path, const std::string& characters);
 std::string PackageOutsideInstallDirectory(const std::string& package);
+std::string BatchMissing(const std::string& path);
+std::string BatchFailed(const std::string& path, unsigned long exitCode);
 extern const char* const kInterpreterNotStarted;
 }  // namespace apps_window
 
