@@ -150,6 +150,40 @@ TEST_F(InstallAppsWindowTest, AFailingOrVanishedBatchFileIsReported) {
     });
 }
 
+// Without a package (no package block, or one without DIRECTORY) nothing is
+// listed, least of all the install source's own batch files, and Setup has
+// nothing to run.
+TEST_F(InstallAppsWindowTest, NoPackageListsNothingAndSetupHasNothingToRun) {
+    const std::string nothingToRun = "There is no batch file to run: choose a package and one of its batch files.";
+    testenv::WriteFile(source / "OXASETUP-RK7.bat", installtest::kRecorderBatch);
+    testenv::WriteFile(source / "rk7-UPGRADE.bat", installtest::kRecorderBatch);
+    for (const char* configuration : {"SYSTEM_PATH C:\\oxa\n", "INSTALL_ARDEN_BEGIN\nINSTALL_ARDEN_END\n"}) {
+        installtest::WriteConfiguration(configuration);
+        CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            EXPECT_TRUE(ui::ComboItems(hwnd, IDC_BATCH_LIST).empty()) << configuration;
+            ui::ClickItem(hwnd, IDOK);
+            ExpectMessage(nothingToRun);
+        });
+    }
+    // The empty package chosen after a real one empties the list again.
+    installtest::WriteConfiguration("INSTALL_ARDEN_BEGIN\nINSTALL_ARDEN_END\n"
+                                    "INSTALL_BRISK_BEGIN\nDIRECTORY viewer\nINSTALL_BRISK_END\n");
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        EXPECT_EQ(ui::ComboItems(hwnd, IDC_PACKAGE_LIST), (Names{"", "viewer"}));
+        EXPECT_TRUE(ui::ComboItems(hwnd, IDC_BATCH_LIST).empty());
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_PACKAGE_LIST, "viewer"));
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::ComboSelectedText(hwnd, IDC_BATCH_LIST) == "view.bat"; }));
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_PACKAGE_LIST, ""));
+        EXPECT_TRUE(ui::WaitUntil([&] { return ui::ComboItems(hwnd, IDC_BATCH_LIST).empty(); }, 3000));
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage(nothingToRun);
+    });
+    EXPECT_TRUE(ReadLines(source / "record.txt").empty());
+    EXPECT_TRUE(ReadLines(source / "viewer\\record.txt").empty());
+}
+
 TEST_F(InstallAppsWindowTest, WithoutConfigurationNothingIsOffered) {
     installtest::RemoveConfiguration();
     CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
