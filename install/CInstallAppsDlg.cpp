@@ -37,6 +37,13 @@ void CInstallAppsDlg::FillProgramList() {
 }
 
 void CInstallAppsDlg::FillBatchList(const std::string& directory, const std::string& package) {
+    // No package (a block without DIRECTORY): nothing to offer, and never the
+    // install directory's own batch files.
+    if (package.empty()) {
+        m_comboBatch.ResetContent();
+        m_strBatch.clear();
+        return;
+    }
     const std::string pattern = PackageDirectory(directory, package) + "\\*";
     // A pattern longer than a path may be is treated like a missing directory.
     if (pattern.size() >= MAX_PATH) return;

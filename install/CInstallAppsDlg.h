@@ -27,7 +27,8 @@ protected:
 private:
     void FillProgramList();
     // Lists the names containing ".bat" in directory\package. When that
-    // directory cannot be listed, the list and the chosen batch file stay.
+    // directory cannot be listed, the list and the chosen batch file stay; an
+    // empty package lists nothing and chooses nothing.
     void FillBatchList(const std::string& directory, const std::string& package);
     void OnProgramChange();
     void OnBatchChange();

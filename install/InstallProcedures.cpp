@@ -135,6 +135,7 @@ BatchRun UpdateInstalledSystem(const std::string& installDirectory, const std::s
 BatchRun RunPackageBatchFile(const std::string& installDirectory, const std::string& package,
                              const std::string& batchFile) {
     BatchRun run;
+    if (package.empty() || batchFile.empty()) return Reported(std::move(run), apps_messages::kNothingToRun);
     if (!StaysInsideDirectory(package))
         return Reported(std::move(run), apps_messages::PackageOutsideInstallDirectory(package));
     const std::string batchPath = PackageDirectory(installDirectory, package) + "\\" + batchFile;

@@ -25,6 +25,7 @@ BatchRun UpdateInstalledSystem(const std::string& installDirectory, const std::s
                                const std::string& systemType);
 
 // Runs the batch file `batchFile` of the package directory `package` (below
-// the install directory), from that directory, with no arguments.
+// the install directory), from that directory, with no arguments. An empty
+// package or batch file is nothing to run.
 BatchRun RunPackageBatchFile(const std::string& installDirectory, const std::string& package,
                              const std::string& batchFile);

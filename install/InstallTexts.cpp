@@ -85,6 +85,7 @@ std::string UnsafeBatchPath(const std::string& path, const std::string& characte
 std::string PackageOutsideInstallDirectory(const std::string& package) {
     return "The package directory " + package + " does not lie inside the install directory, so it is not run.";
 }
+const char* const kNothingToRun = "There is no batch file to run: choose a package and one of its batch files.";
 std::string BatchMissing(const std::string& path) { return "The batch file " + path + " is missing, so it was not run."; }
 std::string BatchFailed(const std::string& path, unsigned long exitCode) {
     return "The batch file " + path + " ended with exit code " + std::to_string(exitCode) +

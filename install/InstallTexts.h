@@ -39,6 +39,7 @@ extern const char* const kInterpreterNotStarted;
 namespace apps_window {
 std::string UnsafeBatchPath(const std::string& path, const std::string& characters);
 std::string PackageOutsideInstallDirectory(const std::string& package);
+extern const char* const kNothingToRun;
 std::string BatchMissing(const std::string& path);
 std::string BatchFailed(const std::string& path, unsigned long exitCode);
 extern const char* const kInterpreterNotStarted;
