@@ -246,6 +246,61 @@ TEST_F(MainWindowTest, ReadOnlySettingsFileIsReportedOnceAndLeftUnchanged) {
     EXPECT_EQ(CountFiles(programDir + "\\*.tmp"), 0) << "no temporary file left behind";
 }
 
+// A relative install directory is taken from the program's directory, shown
+// and saved absolute, whatever the process's current directory is, and the
+// install then runs the setup batch file of that directory.
+TEST_F(MainWindowTest, ARelativeDirectoryIsShownSavedAndUsedAbsolute) {
+    const std::string relative = "relative-source";
+    const std::string absolute = programDir + "\\" + relative;
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() {
+            ::SetCurrentDirectoryA(testenv::TestProgramDirectory().c_str());
+            testenv::RemoveTree(path);
+            testenv::RemoveTree("C:\\oxa");
+        }
+    } cleanup{absolute};
+    testenv::RemoveTree("C:\\oxa");
+    ASSERT_TRUE(::CreateDirectoryA(absolute.c_str(), nullptr));
+    testenv::WriteFile(absolute + "\\oxadevicetypes.dat", "RK7");
+    testenv::WriteFile(absolute + "\\OXASETUP-RK7.bat",
+                       "@echo off\r\necho %1 %2 \"%CD%\">>\"%~dp0record.txt\"\r\n");
+    // Somewhere else than the program's directory.
+    ASSERT_TRUE(::SetCurrentDirectoryA(source.path().c_str()));
+
+    CInstallUtilityDlg dialog(app);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        // Enter takes it (absolute, not saved yet), focus loss saves it.
+        ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+        ui::SetItemText(hwnd, IDC_INSTALL_DIR, "x\\..\\" + relative);
+        ui::PressKey(::GetDlgItem(hwnd, IDC_INSTALL_DIR), VK_RETURN);
+        EXPECT_TRUE(ui::WaitUntil([&] { return app.m_strInstallDir == absolute; }));
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), absolute);
+        ui::SetItemText(hwnd, IDC_INSTALL_DIR, relative);
+        ui::FocusItem(hwnd, IDC_UTILITIES);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), absolute);
+        EXPECT_EQ(app.m_strInstallDir, absolute);
+        EXPECT_EQ(ReadSetting(), absolute);
+
+        ui::ClickItem(hwnd, IDC_INSTALL_SYSTEM);
+        HWND install = ui::WaitForDialog("Halvern Install");
+        ASSERT_NE(install, nullptr);
+        ui::SetItemText(install, IDC_CALL_LETTERS, "ROVA");
+        ASSERT_TRUE(ui::SelectComboItem(install, IDC_SYSTEM_TYPE, "RK7"));
+        ui::ClickItem(install, IDC_RUN_INSTALL);
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+        EXPECT_EQ(box.text, "System installation was successful  ");
+        ui::AnswerMessageBox(box.hwnd, IDOK);
+        EXPECT_TRUE(ui::CloseDialog(install));
+    });
+    // The batch file ran from the (lower-cased) absolute directory.
+    char lower[MAX_PATH] = "";
+    absolute.copy(lower, absolute.size());
+    ::CharLowerA(lower);
+    EXPECT_EQ(testenv::ReadFile(absolute + "\\record.txt"),
+              "C:\\oxa\\rova-rk701 rova-rk701 \"" + std::string(lower) + "\"\r\n");
+}
+
 TEST_F(MainWindowTest, InstallAndUpdateNeedADirectoryAndItsDeviceTypesFile) {
     struct Case {
         int button;
