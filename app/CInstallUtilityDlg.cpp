@@ -1,5 +1,6 @@
 #include "app/CInstallUtilityDlg.h"
 
+#include "app/AbsoluteDirectory.h"
 #include "app/CAboutDlg.h"
 #include "app/CInstallUtilityApp.h"
 #include "app/CProcessList.h"
@@ -48,10 +49,12 @@ BOOL CInstallUtilityDlg::OnInitDialog() {
     const std::string programPath = GetProgramPath();
     m_strSettingsPath = SettingsPathFromProgramPath(programPath);
     m_strConfigurationPath = ConfigurationPathFromProgramPath(programPath);
+    m_strProgramDirectory = ProgramDirectoryOf(programPath);
 
     std::string directory;
     CProfileFile(m_strSettingsPath, kSettingsBufferSize).GetString(kSettingsSection, kSettingsKey, directory, "");
-    if (directory.empty()) directory = ProgramDirectoryOf(programPath);
+    if (directory.empty()) directory = m_strProgramDirectory;
+    directory = TakenDirectory(directory);
 
     m_labelExample.SetLabelFont("Arial", 15, RGB(0, 128, 0), LS_BOLD | LS_ANTIALIAS);
 
@@ -73,7 +76,7 @@ bool CInstallUtilityDlg::PreTranslateMessage(MSG* msg) {
     // Enter in the install-directory edit takes the text without closing the
     // window; the settings file is written when the edit loses the focus.
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && ::GetFocus() == m_editInstallDir.GetHwnd()) {
-        m_app.SetInstallDirectory(m_editInstallDir.GetText());
+        m_app.SetInstallDirectory(TakeEditedDirectory());
         return true;
     }
     return false;
@@ -143,8 +146,19 @@ void CInstallUtilityDlg::SaveInstallDirectory(const std::string& directory) {
     win::AppMessageBox(SaveFailedMessage(m_strSettingsPath, settings.GetFailure()));
 }
 
+std::string CInstallUtilityDlg::TakenDirectory(const std::string& directory) const {
+    return AbsoluteDirectory(directory, m_strProgramDirectory);
+}
+
+std::string CInstallUtilityDlg::TakeEditedDirectory() {
+    const std::string typed = m_editInstallDir.GetText();
+    const std::string directory = TakenDirectory(typed);
+    if (directory != typed) m_editInstallDir.SetText(directory);
+    return directory;
+}
+
 void CInstallUtilityDlg::CommitInstallDirectory() {
-    const std::string directory = m_editInstallDir.GetText();
+    const std::string directory = TakeEditedDirectory();
     SaveInstallDirectory(directory);
     m_app.SetInstallDirectory(directory);
 }

@@ -31,6 +31,11 @@ protected:
 private:
     void OnSysCommand(WPARAM command);
     void OnPaint();
+    // The directory as the program keeps it: absolute, a relative one taken
+    // from the program's own directory.
+    std::string TakenDirectory(const std::string& directory) const;
+    // Takes the edit's text: made absolute, and shown so in the edit.
+    std::string TakeEditedDirectory();
     void CommitInstallDirectory();
     void OnBrowse();
     void OnInstallSystem();
@@ -47,6 +52,7 @@ private:
     CInstallUtilityApp& m_app;
     std::string m_strSettingsPath;
     std::string m_strConfigurationPath;
+    std::string m_strProgramDirectory;
     CColorLabel m_labelExample;
     win::CEditControl m_editInstallDir;
     AppIcons m_hIcon;

@@ -1,5 +1,6 @@
 // Plain rules of the application shell: settings path, platform names, the
 // executable-name match of the server check, and the settings-file reads.
+#include "app/AbsoluteDirectory.h"
 #include "app/CProcessList.h"
 #include "app/CProfileFile.h"
 #include "app/PlatformName.h"
@@ -27,6 +28,23 @@ TEST(SettingsPath, IsBesideTheProgram) {
         EXPECT_EQ(ProgramDirectoryOf(c.program), c.directory) << c.program;
         EXPECT_EQ(SettingsPathFromProgramPath(c.program), c.settings) << c.program;
     }
+}
+
+TEST(AbsoluteDirectory, RelativeDirectoriesAreTakenFromTheBase) {
+    struct Case {
+        const char* typed;
+        const char* taken;
+    } cases[] = {
+        {"", ""},
+        {"install4400", "C:\\Tools\\install4400"},
+        {"install4400\\", "C:\\Tools\\install4400\\"},  // a trailing backslash stays
+        {"..\\src\\.\\install4400", "C:\\src\\install4400"},
+        {"D:\\rova_install_2.30\\install4400", "D:\\rova_install_2.30\\install4400"},
+        {"D:\\a\\..\\install4400", "D:\\install4400"},
+        {"Q:\\gone\\install4400\\", "Q:\\gone\\install4400\\"},
+        {"\\\\server\\install4400", "\\\\server\\install4400"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AbsoluteDirectory(c.typed, "C:\\Tools"), c.taken) << c.typed;
 }
 
 TEST(PlatformName, RefusesOnlyWindows95And98) {
