@@ -184,6 +184,17 @@ TEST_F(InstallAppsWindowTest, NoPackageListsNothingAndSetupHasNothingToRun) {
     EXPECT_TRUE(ReadLines(source / "viewer\\record.txt").empty());
 }
 
+TEST_F(InstallAppsWindowTest, InstallDirectoryOnANetworkShareIsRefused) {
+    CInstallAppsDlg dialog(installtest::kNetworkDirectory, installtest::ConfigurationPath());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        // The share is not there, so no batch file is listed; Setup is refused
+        // for the share before anything else.
+        ASSERT_EQ(ui::ComboSelectedText(hwnd, IDC_PACKAGE_LIST), "config");
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage(installtest::kNetworkDirectoryRefused);
+    });
+}
+
 TEST_F(InstallAppsWindowTest, WithoutConfigurationNothingIsOffered) {
     installtest::RemoveConfiguration();
     CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());

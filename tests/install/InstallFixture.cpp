@@ -20,6 +20,11 @@ const char* const kFailingBatch =
     "echo 1=[%1] 2=[%2] 3=[%3] cwd=\"%CD%\">>\"%~dp0record.txt\"\r\n"
     "exit /b 3\r\n";
 
+const char* const kNetworkDirectory = "\\\\server\\install4400";
+const char* const kNetworkDirectoryRefused =
+    "The install directory \\\\server\\install4400 is on a network share, where the command interpreter cannot "
+    "run batch files. Map the share to a drive letter and choose the install directory on that drive.";
+
 const char* const kWaitingBatch =
     "@echo off\r\n"
     "echo started>>\"%~dp0record.txt\"\r\n"

@@ -32,6 +32,10 @@ std::string ConfigurationPath();
 void WriteConfiguration(const std::string& content);
 void RemoveConfiguration();
 
+// An install directory on a network share, and the refusal of it.
+extern const char* const kNetworkDirectory;
+extern const char* const kNetworkDirectoryRefused;
+
 // Waits for a message box, checks that it is the application's plain OK
 // box with exactly `text`, and presses OK.
 void ExpectMessage(const std::string& text);

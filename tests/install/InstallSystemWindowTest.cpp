@@ -223,6 +223,26 @@ TEST_F(InstallSystemWindowTest, AMissingOrFailingSetupBatchFileIsNoSuccess) {
     });
 }
 
+// The interpreter cannot work in a directory on a network share (it would run
+// the setup batch file's relative commands in the Windows directory).
+TEST_F(InstallSystemWindowTest, InstallDirectoryOnANetworkShareIsRefused) {
+    installDirectory = installtest::kNetworkDirectory;
+    // The share is not there: its device-types file does not open either.
+    std::thread answer([] {
+        ExpectMessage("The file oxadevicetypes.dat won't open. Check install Directory source.\n"
+                      " Using default list of devices");
+    });
+    CInstallSystemDlg dialog(installDirectory);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        answer.join();
+        Run(hwnd, "ROVA", "RK7");
+        ExpectMessage(installtest::kNetworkDirectoryRefused);
+    });
+    if (answer.joinable()) answer.join();
+    EXPECT_FALSE(testenv::DirectoryExists("C:\\oxa"));
+    EXPECT_EQ(installDirectory, installtest::kNetworkDirectory);
+}
+
 TEST_F(InstallSystemWindowTest, InstallDirectoryWithPercentIsRefused) {
     testenv::ScratchDirectory percent{"100%install"};
     UseSource(percent.path());

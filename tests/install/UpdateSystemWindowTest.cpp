@@ -129,6 +129,15 @@ TEST_F(UpdateSystemWindowTest, AMissingOrFailingUpgradeBatchFileIsReported) {
     EXPECT_EQ(Records(), Names{RecordLine("rova-mx01", "", "c:\\tarsel-tests\\update-source")});
 }
 
+TEST_F(UpdateSystemWindowTest, InstallDirectoryOnANetworkShareIsRefused) {
+    CUpdateSystemDlg dialog(installtest::kNetworkDirectory, installtest::ConfigurationPath());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_UPDATE_SYSTEM_LIST, "rova-rk701"));
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage(installtest::kNetworkDirectoryRefused);
+    });
+}
+
 TEST_F(UpdateSystemWindowTest, WithoutConfigurationBothListsAreEmpty) {
     installtest::RemoveConfiguration();
     CUpdateSystemDlg dialog(source.path(), installtest::ConfigurationPath());
