@@ -63,6 +63,8 @@ void RunFromWorkingDirectory(BatchRun& run) {
 BatchRun InstallNewSystem(std::string& installDirectory, const std::string& callLetters,
                           const std::string& systemType) {
     BatchRun run;
+    if (IsNetworkPath(installDirectory))
+        return Reported(std::move(run), install_texts::NetworkInstallDirectory(installDirectory));
     const std::string problem = InstallValuesProblem(installDirectory, callLetters, systemType);
     if (!problem.empty()) return Reported(std::move(run), problem);
     const std::string setupName = "OXASETUP-" + systemType;
@@ -105,6 +107,8 @@ BatchRun InstallNewSystem(std::string& installDirectory, const std::string& call
 BatchRun UpdateInstalledSystem(const std::string& installDirectory, const std::string& systemName,
                                const std::string& systemType) {
     BatchRun run;
+    if (IsNetworkPath(installDirectory))
+        return Reported(std::move(run), install_texts::NetworkInstallDirectory(installDirectory));
     std::string bad = UnsafeNameCharacters(systemName);
     if (bad.empty()) bad = UnsafeNameCharacters(systemType);
     if (!bad.empty()) return Reported(std::move(run), update_messages::UnsafeSystemName(systemName, bad));
@@ -135,6 +139,8 @@ BatchRun UpdateInstalledSystem(const std::string& installDirectory, const std::s
 BatchRun RunPackageBatchFile(const std::string& installDirectory, const std::string& package,
                              const std::string& batchFile) {
     BatchRun run;
+    if (IsNetworkPath(installDirectory))
+        return Reported(std::move(run), install_texts::NetworkInstallDirectory(installDirectory));
     if (package.empty() || batchFile.empty()) return Reported(std::move(run), apps_messages::kNothingToRun);
     if (!StaysInsideDirectory(package))
         return Reported(std::move(run), apps_messages::PackageOutsideInstallDirectory(package));

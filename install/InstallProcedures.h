@@ -1,8 +1,9 @@
 // The procedures of the three install windows, on the install directory
 // their owner hands them: installing a system, updating one, running a
-// package's batch file. Each checks what it is given, runs its batch file
-// through the command interpreter and waits for it, and reports every
-// refusal and failure itself in a message box; the window shows success.
+// package's batch file. Each checks what it is given (an install directory
+// on a network share is refused: the interpreter cannot work there), runs its
+// batch file through the command interpreter and waits for it, and reports
+// every refusal and failure itself in a message box; the window shows success.
 // Each returns what became of the run (BatchRun), so that it can be recorded.
 #pragma once
 

@@ -19,6 +19,12 @@ std::string UnsafeInstallDirectoryText(const std::string& directory, const std::
 
 }  // namespace
 
+std::string NetworkInstallDirectory(const std::string& directory) {
+    return "The install directory " + directory +
+           " is on a network share, where the command interpreter cannot run batch files. Map the share to a drive "
+           "letter and choose the install directory on that drive.";
+}
+
 namespace install_window {
 const char* const kDeviceTypesFileWontOpen =
     "The file oxadevicetypes.dat won't open. Check install Directory source.\n Using default list of devices";

@@ -7,6 +7,9 @@
 
 namespace install_texts {
 
+// Any of the three windows: an install directory on a network share.
+std::string NetworkInstallDirectory(const std::string& directory);
+
 // The Install window and the install procedure.
 namespace install_window {
 extern const char* const kDeviceTypesFileWontOpen;
