@@ -80,6 +80,29 @@ TEST_F(ProgramProcessTest, DirectoryIsRememberedAcrossStarts) {
     EXPECT_TRUE(again.WaitForExit(10000));
 }
 
+// A library named like a system library, beside the program (a folder the
+// program writes to) or in the directory it is started from, is never loaded
+// in place of the system's: the server check loads VDMDBG.DLL.
+TEST_F(ProgramProcessTest, ALibraryNamedLikeASystemLibraryIsNotLoaded) {
+    testenv::ScratchDirectory start{"program-start"};
+    for (const std::string& library : {dir / "vdmdbg.dll", start / "VDMDBG.DLL"}) {
+        ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_MARKER_LIBRARY_PATH), library));
+        testenv::ChildProcess run;
+        ASSERT_TRUE(run.Start("\"" + program + "\"", start.path()));
+        HWND hwnd = ui::WaitForDialog(kMainCaption, run.id());
+        ASSERT_NE(hwnd, nullptr);
+        ui::ClickItem(hwnd, IDC_UTILITIES);
+        // No server runs: the check ends with its message, having loaded its libraries.
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox(run.id());
+        EXPECT_EQ(box.text, "Can't find NFS SERVER running on this PC....Please start NFS Server before proceeding.");
+        ui::AnswerMessageBox(box.hwnd, IDOK);
+        ::PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        EXPECT_TRUE(run.WaitForExit(10000));
+        EXPECT_FALSE(testenv::FileExists(library + ".loaded")) << library;
+        ::DeleteFileA(library.c_str());
+    }
+}
+
 TEST(NfsServerCheck, TrueExactlyWhileAProcessNamedLikeTheServerRuns) {
     CInstallUtilityApp app;
     app.CheckPlatform();
