@@ -1,6 +1,7 @@
 // Entry point of TarselInstallUtility.exe.
 #include "app/CInstallUtilityApp.h"
 #include "app/CInstanceMutex.h"
+#include "shared/SystemLibrary.h"
 
 #include <windows.h>
 
@@ -13,6 +14,7 @@ CInstanceMutex g_instanceGuard(kInstanceMutexName);
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    LoadLibrariesFromSystemDirectoryOnly();
     theApp.InitInstance(g_instanceGuard);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "utilities/CHelpPopup.h"
 
+#include "shared/SystemLibrary.h"
 #include "window/ResourceString.h"
 
 #include <htmlhelp.h>
@@ -31,7 +32,7 @@ HtmlHelpFunction HtmlHelpEntry()
     static bool tried = false;
     if (!tried) {
         tried = true;
-        library.reset(::LoadLibraryA("hhctrl.ocx"));
+        library.reset(LoadSystemLibrary("hhctrl.ocx"));
         if (library)
             entry = reinterpret_cast<HtmlHelpFunction>(
                 reinterpret_cast<void*>(::GetProcAddress(library.get(), "HtmlHelpA")));

@@ -6,6 +6,8 @@
 #include "app/PlatformName.h"
 #include "app/ProfileText.h"
 #include "app/SettingsPath.h"
+#include "shared/SystemLibrary.h"
+#include "window/UniqueHandle.h"
 
 #include "TestEnvironment.h"
 
@@ -45,6 +47,23 @@ TEST(AbsoluteDirectory, RelativeDirectoriesAreTakenFromTheBase) {
         {"\\\\server\\install4400", "\\\\server\\install4400"},
     };
     for (const Case& c : cases) EXPECT_EQ(AbsoluteDirectory(c.typed, "C:\\Tools"), c.taken) << c.typed;
+}
+
+// The help popups' library, named like one beside this program: the
+// system's is loaded.
+TEST(SystemLibrary, ComesFromTheSystemDirectory) {
+    const std::string impostor = testenv::TestProgramDirectory() + "\\hhctrl.ocx";
+    ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_MARKER_LIBRARY_PATH), impostor));
+    const win::UniqueModule library(LoadSystemLibrary("hhctrl.ocx"));
+    ASSERT_TRUE(library);
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(library.get(), path, MAX_PATH);
+    char system[MAX_PATH] = "";
+    ::GetSystemDirectoryA(system, MAX_PATH);
+    EXPECT_EQ(_stricmp(path, (std::string(system) + "\\hhctrl.ocx").c_str()), 0) << path;
+    EXPECT_FALSE(testenv::FileExists(impostor + ".loaded"));
+    ::DeleteFileA(impostor.c_str());
+    ::DeleteFileA((impostor + ".loaded").c_str());
 }
 
 TEST(PlatformName, RefusesOnlyWindows95And98) {
