@@ -3,6 +3,7 @@
 // process named like the server.
 #include "app/CInstallUtilityApp.h"
 #include "app/CInstallUtilityDlg.h"
+#include "app/CInstanceMutex.h"
 #include "app/CProcessList.h"
 #include "resources/resource.h"
 
@@ -14,6 +15,19 @@
 namespace {
 
 const char* const kMainCaption = "Halvern Install Utility";
+
+// A named mutex this process creates but no process may open, as the guard of
+// a copy that runs elevated is for a copy that does not.
+win::UniqueHandleKernel CreateUnopenableMutex(const char* name) {
+    SECURITY_DESCRIPTOR descriptor{};
+    ACL emptyAcl{};
+    if (!::InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+        !::InitializeAcl(&emptyAcl, sizeof(emptyAcl), ACL_REVISION) ||
+        !::SetSecurityDescriptorDacl(&descriptor, TRUE, &emptyAcl, FALSE))
+        return win::UniqueHandleKernel();
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), &descriptor, FALSE};
+    return win::UniqueHandleKernel(::CreateMutexA(&attributes, FALSE, name));
+}
 
 class ProgramProcessTest : public ::testing::Test {
 protected:
@@ -50,6 +64,30 @@ TEST_F(ProgramProcessTest, SecondCopyIsRefusedAndTheFirstCarriesOn) {
     ui::AnswerMessageBox(thirdBox.hwnd, IDOK);
     EXPECT_TRUE(third.WaitForExit(10000));
 
+    EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+    EXPECT_TRUE(second.WaitForExit(10000));
+}
+
+// A copy that may not open the guard of a running copy (which runs elevated)
+// is told that another copy runs.
+TEST(InstanceGuard, AGuardThatMayNotBeOpenedMeansAnotherCopyRuns) {
+    const char* const name = "tarsel-tests-unopenable-guard";
+    const win::UniqueHandleKernel running = CreateUnopenableMutex(name);
+    ASSERT_TRUE(running);
+    const CInstanceMutex guard(name);
+    EXPECT_EQ(guard.lastError, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(guard.AlreadyExists());
+}
+
+TEST_F(ProgramProcessTest, ACopyThatMayNotOpenTheGuardIsRefused) {
+    const win::UniqueHandleKernel running = CreateUnopenableMutex(kInstanceMutexName);
+    ASSERT_TRUE(running);
+    testenv::ChildProcess second;
+    ASSERT_TRUE(Start(second));
+    const ui::MessageBoxInfo box = ui::WaitForMessageBox(second.id());
+    ASSERT_NE(box.hwnd, nullptr);
+    EXPECT_EQ(box.text, "Another instance is running!");
+    EXPECT_EQ(ui::WaitForDialog(kMainCaption, second.id(), 500), nullptr);
     EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
     EXPECT_TRUE(second.WaitForExit(10000));
 }
