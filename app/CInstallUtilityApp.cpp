@@ -1,7 +1,6 @@
 #include "app/CInstallUtilityApp.h"
 
 #include "app/CInstallUtilityDlg.h"
-#include "app/CInstanceMutex.h"
 #include "app/PlatformName.h"
 #include "window/AppContext.h"
 #include "window/AppMessageBox.h"
@@ -11,13 +10,18 @@
 
 const char* const kApplicationName = "Tarsel Install Utility";
 
-CInstallUtilityApp::CInstallUtilityApp() { win::CAppContext::SetAppName(kApplicationName); }
+CInstallUtilityApp::CInstallUtilityApp(const char* instanceName) {
+    win::CAppContext::SetAppName(kApplicationName);
+    m_instanceGuard.emplace(instanceName);
+}
 
-bool CInstallUtilityApp::InitInstance(const CInstanceMutex& guard) {
+CInstallUtilityApp::~CInstallUtilityApp() { m_instanceGuard.reset(); }
+
+bool CInstallUtilityApp::InitInstance() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
 
-    if (guard.AlreadyExists()) {
+    if (AnotherCopyRuns()) {
         ::MessageBoxA(nullptr, "Another instance is running!", nullptr, MB_OK);
         return false;
     }

@@ -6,15 +6,14 @@
 #include <windows.h>
 
 namespace {
-// The application object, the state the windows share.
-CInstallUtilityApp theApp;
-// Created before WinMain runs, held until the process ends: while any copy
-// holds it, a new copy learns that one is running.
-CInstanceMutex g_instanceGuard(kInstanceMutexName);
+// The application object, made before WinMain runs and ended when the process
+// ends. It makes the single-copy guard as its last step and closes it as its
+// first: while any copy holds the guard, a new copy learns that one is running.
+CInstallUtilityApp theApp(kInstanceMutexName);
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     LoadLibrariesFromSystemDirectoryOnly();
-    theApp.InitInstance(g_instanceGuard);
+    theApp.InitInstance();
     return 0;
 }

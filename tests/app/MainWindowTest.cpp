@@ -93,7 +93,7 @@ protected:
         return value;
     }
 
-    CInstallUtilityApp app;
+    CInstallUtilityApp app{"tarsel-tests-main-window-app"};
     const std::string programDir = testenv::TestProgramDirectory();
     const std::string settingsPath = programDir + "\\TarselInstallUtility.ini";
     testenv::ScratchDirectory source{"main-window-source"};

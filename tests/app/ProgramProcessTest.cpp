@@ -79,6 +79,26 @@ TEST(InstanceGuard, AGuardThatMayNotBeOpenedMeansAnotherCopyRuns) {
     EXPECT_TRUE(guard.AlreadyExists());
 }
 
+// The application object makes the single-copy guard as its last step and
+// ends it as its first, so it holds it for its whole life, and an object made
+// while it lives (a second copy) learns of it.
+TEST(InstanceGuard, TheApplicationObjectHoldsTheGuardForItsWholeLife) {
+    const char* const name = "tarsel-tests-application-guard";
+    auto guardExists = [&] { return bool(win::UniqueHandleKernel(::OpenMutexA(SYNCHRONIZE, FALSE, name))); };
+    EXPECT_FALSE(guardExists());
+    {
+        CInstallUtilityApp first(name);
+        EXPECT_TRUE(guardExists());
+        EXPECT_FALSE(first.AnotherCopyRuns());
+        {
+            CInstallUtilityApp second(name);
+            EXPECT_TRUE(second.AnotherCopyRuns());
+        }
+        EXPECT_TRUE(guardExists());
+    }
+    EXPECT_FALSE(guardExists());
+}
+
 TEST_F(ProgramProcessTest, ACopyThatMayNotOpenTheGuardIsRefused) {
     const win::UniqueHandleKernel running = CreateUnopenableMutex(kInstanceMutexName);
     ASSERT_TRUE(running);
@@ -142,7 +162,7 @@ TEST_F(ProgramProcessTest, ALibraryNamedLikeASystemLibraryIsNotLoaded) {
 }
 
 TEST(NfsServerCheck, TrueExactlyWhileAProcessNamedLikeTheServerRuns) {
-    CInstallUtilityApp app;
+    CInstallUtilityApp app("tarsel-tests-nfs-check-app");
     app.CheckPlatform();
     const DWORD platform = app.m_dwPlatformId;
     ASSERT_EQ(platform, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));

@@ -710,7 +710,7 @@ TEST_F(UtilitiesWindowTest, MainWindowOpensItWhileTheServerRuns) {
     ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_IDLE_PROCESS_PATH), server));
     testenv::ChildProcess process;
     ASSERT_TRUE(process.Start("\"" + server + "\""));
-    CInstallUtilityApp app;
+    CInstallUtilityApp app("tarsel-tests-utilities-app");
     app.CheckPlatform();
     ASSERT_TRUE(ui::WaitUntil([&] { return CInstallUtilityDlg::IsNfsServerRunning(app.m_dwPlatformId); }, 5000));
     CInstallUtilityDlg main(app);
