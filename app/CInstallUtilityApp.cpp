@@ -1,26 +1,27 @@
 #include "app/CInstallUtilityApp.h"
 
 #include "app/CInstallUtilityDlg.h"
-#include "app/CInstanceMutex.h"
 #include "app/PlatformName.h"
-#include "install/SystemProcedures.h"
 #include "window/AppContext.h"
 #include "window/AppMessageBox.h"
 
 #include <commctrl.h>
 #include <objbase.h>
 
-CInstallUtilityApp theApp;
-
 const char* const kApplicationName = "Tarsel Install Utility";
 
-CInstallUtilityApp::CInstallUtilityApp() { win::CAppContext::SetAppName(kApplicationName); }
+CInstallUtilityApp::CInstallUtilityApp(const char* instanceName) {
+    win::CAppContext::SetAppName(kApplicationName);
+    m_instanceGuard.emplace(instanceName);
+}
 
-bool CInstallUtilityApp::InitInstance(const CInstanceMutex& guard) {
+CInstallUtilityApp::~CInstallUtilityApp() { m_instanceGuard.reset(); }
+
+bool CInstallUtilityApp::InitInstance() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
 
-    if (guard.AlreadyExists()) {
+    if (AnotherCopyRuns()) {
         ::MessageBoxA(nullptr, "Another instance is running!", nullptr, MB_OK);
         return false;
     }
@@ -29,7 +30,7 @@ bool CInstallUtilityApp::InitInstance(const CInstanceMutex& guard) {
     // The folder browser is a shell (COM) component.
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     {
-        CInstallUtilityDlg mainWindow;
+        CInstallUtilityDlg mainWindow(*this);
         mainWindow.DoModal();
     }
     if (SUCCEEDED(com)) ::CoUninitialize();
@@ -45,12 +46,4 @@ int CInstallUtilityApp::CheckPlatform() {
     if (name.empty()) return 0;
     win::AppMessageBox("This application is not supported on a " + name + " OS platform");
     return 1;
-}
-
-bool CInstallUtilityApp::InstallSystem(const std::string& callLetters, const std::string& systemType) {
-    return InstallNewSystem(m_strInstallDir, callLetters, systemType);
-}
-
-void CInstallUtilityApp::UpdateSystem(const std::string& systemName, const std::string& systemType) {
-    UpdateInstalledSystem(m_strInstallDir, systemName, systemType);
 }

@@ -1,16 +1,19 @@
 #include "app/CInstallUtilityDlg.h"
 
+#include "app/AbsoluteDirectory.h"
 #include "app/CAboutDlg.h"
 #include "app/CInstallUtilityApp.h"
 #include "app/CProcessList.h"
 #include "app/CProfileFile.h"
-#include "app/ProgramPath.h"
+#include "app/CSettingsWriter.h"
 #include "app/SettingsPath.h"
 #include "history/RunHistoryMenu.h"
+#include "catalogue/PathHelpers.h"
 #include "install/CInstallAppsDlg.h"
 #include "install/CInstallSystemDlg.h"
 #include "install/CUpdateSystemDlg.h"
 #include "resources/resource.h"
+#include "shared/ProgramPath.h"
 #include "utilities/CUtilitiesDlg.h"
 #include "window/AppContext.h"
 #include "window/AppMessageBox.h"
@@ -29,10 +32,15 @@ const char* const kSettingsKey = "Source";
 const char* const kDeviceTypesFile = "oxadevicetypes.dat";
 constexpr int kSettingsBufferSize = 1024;
 
+std::string SaveFailedMessage(const std::string& settingsPath, const std::string& reason) {
+    return "The install directory could not be saved in " + settingsPath + ": " + reason +
+           ". It is used until the program ends, but the next start will not offer it.";
+}
+
 }  // namespace
 
-CInstallUtilityDlg::CInstallUtilityDlg(HWND parent)
-    : CDialogBase(IDD_INSTALLUTILITY_DIALOG, parent) {}
+CInstallUtilityDlg::CInstallUtilityDlg(CInstallUtilityApp& app, HWND parent)
+    : CDialogBase(IDD_INSTALLUTILITY_DIALOG, parent), m_app(app) {}
 
 BOOL CInstallUtilityDlg::OnInitDialog() {
     win::CAppContext::SetMainWindow(GetHwnd());
@@ -41,10 +49,13 @@ BOOL CInstallUtilityDlg::OnInitDialog() {
 
     const std::string programPath = GetProgramPath();
     m_strSettingsPath = SettingsPathFromProgramPath(programPath);
+    m_strConfigurationPath = ConfigurationPathFromProgramPath(programPath);
+    m_strProgramDirectory = ProgramDirectoryOf(programPath);
 
     std::string directory;
     CProfileFile(m_strSettingsPath, kSettingsBufferSize).GetString(kSettingsSection, kSettingsKey, directory, "");
-    if (directory.empty()) directory = ProgramDirectoryOf(programPath);
+    if (directory.empty()) directory = m_strProgramDirectory;
+    directory = TakenDirectory(directory);
 
     m_labelExample.SetLabelFont("Arial", 15, RGB(0, 128, 0), LS_BOLD | LS_ANTIALIAS);
 
@@ -58,7 +69,7 @@ BOOL CInstallUtilityDlg::OnInitDialog() {
     AppendRunHistoryMenuItem(GetHwnd());
     m_hIcon.SetOn(GetHwnd());
 
-    theApp.SetInstallDirectory(directory);
+    m_app.SetInstallDirectory(directory);
     m_editInstallDir.SetText(directory);
     return TRUE;
 }
@@ -67,7 +78,7 @@ bool CInstallUtilityDlg::PreTranslateMessage(MSG* msg) {
     // Enter in the install-directory edit takes the text without closing the
     // window; the settings file is written when the edit loses the focus.
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && ::GetFocus() == m_editInstallDir.GetHwnd()) {
-        theApp.SetInstallDirectory(m_editInstallDir.GetText());
+        m_app.SetInstallDirectory(TakeEditedDirectory());
         return true;
     }
     return false;
@@ -131,14 +142,32 @@ void CInstallUtilityDlg::OnPaint() {
     ::DrawIcon(paint.dc(), x, y, m_hIcon.largeIcon.get());
 }
 
-void CInstallUtilityDlg::SaveInstallDirectory(const std::string& directory) const {
-    CProfileFile(m_strSettingsPath, kSettingsBufferSize).WriteString(kSettingsSection, kSettingsKey, directory);
+void CInstallUtilityDlg::SaveInstallDirectory(const std::string& directory) {
+    CSettingsWriter settings(m_strSettingsPath);
+    if (settings.WriteString(kSettingsSection, kSettingsKey, directory) != CSettingsWriter::Outcome::Failed) {
+        m_strUnsavedDirectory.reset();
+        return;
+    }
+    if (m_strUnsavedDirectory == directory) return;
+    m_strUnsavedDirectory = directory;
+    win::AppMessageBox(SaveFailedMessage(m_strSettingsPath, settings.GetFailure()));
+}
+
+std::string CInstallUtilityDlg::TakenDirectory(const std::string& directory) const {
+    return AbsoluteDirectory(directory, m_strProgramDirectory);
+}
+
+std::string CInstallUtilityDlg::TakeEditedDirectory() {
+    const std::string typed = m_editInstallDir.GetText();
+    const std::string directory = TakenDirectory(typed);
+    if (directory != typed) m_editInstallDir.SetText(directory);
+    return directory;
 }
 
 void CInstallUtilityDlg::CommitInstallDirectory() {
-    const std::string directory = m_editInstallDir.GetText();
+    const std::string directory = TakeEditedDirectory();
     SaveInstallDirectory(directory);
-    theApp.SetInstallDirectory(directory);
+    m_app.SetInstallDirectory(directory);
 }
 
 void CInstallUtilityDlg::OnBrowse() {
@@ -164,7 +193,7 @@ void CInstallUtilityDlg::OnBrowse() {
 
 bool CInstallUtilityDlg::CheckDeviceTypesFile(const std::string& fileName) {
     std::string directory;
-    theApp.GetInstallDirectory(directory);
+    m_app.GetInstallDirectory(directory);
     std::ifstream file(directory + "\\" + fileName);
     if (file.is_open()) return true;
     win::AppMessageBox("The file oxadevicetypes.dat won't open. Check install Directory source.");
@@ -173,7 +202,7 @@ bool CInstallUtilityDlg::CheckDeviceTypesFile(const std::string& fileName) {
 
 bool CInstallUtilityDlg::CheckInstallDirectory() {
     std::string directory;
-    theApp.GetInstallDirectory(directory);
+    m_app.GetInstallDirectory(directory);
     if (directory.empty()) {
         win::AppMessageBox("Please enter an Install Directory before proceeding.   ");
         return false;
@@ -183,35 +212,35 @@ bool CInstallUtilityDlg::CheckInstallDirectory() {
 
 void CInstallUtilityDlg::OnInstallSystem() {
     if (!CheckInstallDirectory()) return;
-    CInstallSystemDlg window;
+    CInstallSystemDlg window(m_app.m_strInstallDir);
     window.DoModal();
 }
 
 void CInstallUtilityDlg::OnUpdateSystem() {
     if (!CheckInstallDirectory()) return;
     // On the heap: the window holds the whole catalogue.
-    auto window = std::make_unique<CUpdateSystemDlg>();
+    auto window = std::make_unique<CUpdateSystemDlg>(m_app.m_strInstallDir, m_strConfigurationPath);
     window->DoModal();
 }
 
-bool CInstallUtilityDlg::IsNfsServerRunning() {
+bool CInstallUtilityDlg::IsNfsServerRunning(DWORD platformId) {
     CProcessList processes;
-    if (!processes.LoadFunctions(theApp.m_dwPlatformId)) return false;
+    if (!processes.LoadFunctions(platformId)) return false;
     return processes.FindProcess("Nfs_serv.EXE");
 }
 
 void CInstallUtilityDlg::OnUtilities() {
-    if (!IsNfsServerRunning()) {
+    if (!IsNfsServerRunning(m_app.m_dwPlatformId)) {
         win::AppMessageBox(win::LoadResourceString(IDS_NFS_NOT_RUNNING), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // On the heap: the window holds the whole catalogue.
-    auto utilities = std::make_unique<CUtilitiesDlg>(theApp.m_runningPrograms);
+    auto utilities = std::make_unique<CUtilitiesDlg>(m_app.m_runningPrograms);
     utilities->DoModal();
 }
 
 void CInstallUtilityDlg::OnInstallApps() {
     // On the heap: the window holds the whole catalogue.
-    auto window = std::make_unique<CInstallAppsDlg>();
+    auto window = std::make_unique<CInstallAppsDlg>(m_app.m_strInstallDir, m_strConfigurationPath);
     window->DoModal();
 }

@@ -13,8 +13,11 @@ public:
     virtual ~CInstanceMutex() = default;
 
     // True when the mutex existed before: another copy is running (or is still
-    // showing its refusal).
-    bool AlreadyExists() const noexcept { return lastError == ERROR_ALREADY_EXISTS; }
+    // showing its refusal). A mutex this copy may not open is another copy's
+    // too: one running elevated, or under another account.
+    bool AlreadyExists() const noexcept {
+        return lastError == ERROR_ALREADY_EXISTS || lastError == ERROR_ACCESS_DENIED;
+    }
 
     DWORD lastError = 0;
     win::UniqueHandleKernel handle;

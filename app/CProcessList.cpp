@@ -1,5 +1,6 @@
 #include "app/CProcessList.h"
 
+#include "shared/SystemLibrary.h"
 #include "window/AppMessageBox.h"
 
 #include <cctype>
@@ -34,12 +35,12 @@ bool CProcessList::LoadFunctions(DWORD platform) {
     platformId = platform;
     if (platformId != VER_PLATFORM_WIN32_NT) return false;
 
-    psapiModule.reset(::LoadLibraryA("PSAPI.DLL"));
+    psapiModule.reset(LoadSystemLibrary("PSAPI.DLL"));
     if (!psapiModule) {
         win::AppMessageBox("Could not load PSAPI.DLL");
         return false;
     }
-    vdmdbgModule.reset(::LoadLibraryA("VDMDBG.DLL"));
+    vdmdbgModule.reset(LoadSystemLibrary("VDMDBG.DLL"));
     if (!vdmdbgModule) {
         win::AppMessageBox("Could not load VDMDBG.DLL");
         return false;

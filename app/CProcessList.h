@@ -16,7 +16,8 @@ public:
     CProcessList(const CProcessList&) = delete;
     CProcessList& operator=(const CProcessList&) = delete;
 
-    // Loads "PSAPI.DLL" and "VDMDBG.DLL" and looks up their entry points.
+    // Loads "PSAPI.DLL" and "VDMDBG.DLL" from the system directory and looks
+    // up their entry points.
     // False at once, without a message, unless `platform` is the NT family (2);
     // a library that does not load is reported in a message box.
     bool LoadFunctions(DWORD platform);

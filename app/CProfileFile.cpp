@@ -1,5 +1,7 @@
 #include "app/CProfileFile.h"
 
+#include "app/CSettingsWriter.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -40,11 +42,7 @@ bool CProfileFile::GetString(const std::string& section, const std::string& key,
 }
 
 bool CProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) const {
-    return ::WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), fileName.c_str()) != FALSE;
-}
-
-bool CProfileFile::DeleteKey(const std::string& section, const std::string& key) const {
-    return ::WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, fileName.c_str()) != FALSE;
+    return CSettingsWriter(fileName).WriteString(section, key, value) != CSettingsWriter::Outcome::Failed;
 }
 
 unsigned int CProfileFile::GetInt(const std::string& section, const std::string& key, int defaultValue) const {

@@ -1,6 +1,7 @@
-// Typed reads and writes of one settings file's [section] key=value entries,
-// through the system's private-profile functions. Lines of the file that are
-// not profile entries are left alone.
+// Typed reads and writes of one settings file's [section] key=value entries.
+// Reads go through the system's private-profile functions; writes change only
+// the entry's own line (CSettingsWriter), since the profile functions would
+// rewrite the whole file, configuration lines included.
 #pragma once
 
 #include <string>
@@ -24,9 +25,9 @@ public:
                    const std::string& defaultText) const;
     bool GetString(const std::string& section, const std::string& key, std::string& value,
                    const std::string& defaultText, int size) const;
+    // True when the file holds the value afterwards.
     bool WriteString(const std::string& section, const std::string& key, const std::string& value) const;
 
-    bool DeleteKey(const std::string& section, const std::string& key) const;
     unsigned int GetInt(const std::string& section, const std::string& key, int defaultValue) const;
     bool WriteInt(const std::string& section, const std::string& key, int value) const;
 

@@ -1,16 +1,19 @@
 // Entry point of TarselInstallUtility.exe.
 #include "app/CInstallUtilityApp.h"
 #include "app/CInstanceMutex.h"
+#include "shared/SystemLibrary.h"
 
 #include <windows.h>
 
 namespace {
-// Created before WinMain runs, held until the process ends: while any copy
-// holds it, a new copy learns that one is running.
-CInstanceMutex g_instanceGuard(kInstanceMutexName);
+// The application object, made before WinMain runs and ended when the process
+// ends. It makes the single-copy guard as its last step and closes it as its
+// first: while any copy holds the guard, a new copy learns that one is running.
+CInstallUtilityApp theApp(kInstanceMutexName);
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    theApp.InitInstance(g_instanceGuard);
+    LoadLibrariesFromSystemDirectoryOnly();
+    theApp.InitInstance();
     return 0;
 }

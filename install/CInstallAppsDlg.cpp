@@ -1,21 +1,18 @@
 #include "install/CInstallAppsDlg.h"
 
-#include "app/CInstallUtilityApp.h"
-#include "app/ProgramPath.h"
-#include "catalogue/PathHelpers.h"
 #include "install/CommandLines.h"
 #include "install/CommandRunner.h"
-#include "install/InstallTexts.h"
-#include "install/NameRules.h"
+#include "install/InstallProcedures.h"
 #include "resources/resource.h"
-#include "window/AppMessageBox.h"
 #include "window/UniqueHandle.h"
 
 #include <algorithm>
 
-namespace messages = install_texts::apps_window;
-
-CInstallAppsDlg::CInstallAppsDlg(HWND parent) : CDialogBase(IDD_INSTALL_APPS, parent) {}
+CInstallAppsDlg::CInstallAppsDlg(const std::string& installDirectory, const std::string& configurationPath,
+                                 HWND parent)
+    : CDialogBase(IDD_INSTALL_APPS, parent),
+      m_strInstallDir(installDirectory),
+      m_strConfigurationPath(configurationPath) {}
 
 BOOL CInstallAppsDlg::OnInitDialog() {
     Bind(m_comboBatch, IDC_BATCH_LIST);
@@ -23,11 +20,9 @@ BOOL CInstallAppsDlg::OnInitDialog() {
     m_hIcon.SetOn(GetHwnd());
 
     // A missing or unreadable file leaves the catalogue empty: no packages.
-    if (m_catalogue.packageCount == 0) m_catalogue.Read(ConfigurationPathFromProgramPath(GetProgramPath()), "");
+    if (m_catalogue.packageCount == 0) m_catalogue.Read(m_strConfigurationPath, "");
     FillProgramList();
-    std::string directory;
-    theApp.GetInstallDirectory(directory);
-    FillBatchList(directory, m_strProgram);
+    FillBatchList(m_strInstallDir, m_strProgram);
     return TRUE;
 }
 
@@ -42,6 +37,13 @@ void CInstallAppsDlg::FillProgramList() {
 }
 
 void CInstallAppsDlg::FillBatchList(const std::string& directory, const std::string& package) {
+    // No package (a block without DIRECTORY): nothing to offer, and never the
+    // install directory's own batch files.
+    if (package.empty()) {
+        m_comboBatch.ResetContent();
+        m_strBatch.clear();
+        return;
+    }
     const std::string pattern = PackageDirectory(directory, package) + "\\*";
     // A pattern longer than a path may be is treated like a missing directory.
     if (pattern.size() >= MAX_PATH) return;
@@ -68,9 +70,7 @@ void CInstallAppsDlg::FillBatchList(const std::string& directory, const std::str
 
 void CInstallAppsDlg::OnProgramChange() {
     m_strProgram = m_comboProgram.GetSelectedText();
-    std::string directory;
-    theApp.GetInstallDirectory(directory);
-    FillBatchList(directory, m_strProgram);
+    FillBatchList(m_strInstallDir, m_strProgram);
 }
 
 void CInstallAppsDlg::OnBatchChange() { m_strBatch = m_comboBatch.GetSelectedText(); }
@@ -96,20 +96,5 @@ bool CInstallAppsDlg::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
 
 void CInstallAppsDlg::OnOK() {
     // Setup: the window stays open afterwards.
-    std::string directory;
-    theApp.GetInstallDirectory(directory);
-    if (!StaysInsideDirectory(m_strProgram)) {
-        win::AppMessageBox(messages::PackageOutsideInstallDirectory(m_strProgram));
-        return;
-    }
-    const std::string batchPath = PackageDirectory(directory, m_strProgram) + "\\" + m_strBatch;
-    const std::string bad = UnsafePathCharacters(batchPath);
-    if (!bad.empty()) {
-        win::AppMessageBox(messages::UnsafeBatchPath(batchPath, bad));
-        return;
-    }
-    ::SetCurrentDirectoryA(PackageDirectory(directory, m_strProgram).c_str());
-    if (!RunInterpreterAndWait(PackageCommand(directory, m_strProgram, m_strBatch))) {
-        win::AppMessageBox(messages::kInterpreterNotStarted);
-    }
+    RunPackageBatchFile(m_strInstallDir, m_strProgram, m_strBatch);
 }

@@ -2,10 +2,12 @@
 // the configuration file, the batch files of the chosen package's directory
 // in the install source, and Setup, which runs the chosen batch file from
 // that directory. The window stays open.
+//
+// Its owner hands it the install directory and the configuration file's path.
 #pragma once
 
 #include "catalogue/CUtilityCatalogue.h"
-#include "app/AppIcons.h"
+#include "shared/AppIcons.h"
 #include "window/ComboBox.h"
 #include "window/DialogBase.h"
 
@@ -13,7 +15,8 @@
 
 class CInstallAppsDlg : public win::CDialogBase {
 public:
-    explicit CInstallAppsDlg(HWND parent = nullptr);
+    CInstallAppsDlg(const std::string& installDirectory, const std::string& configurationPath,
+                    HWND parent = nullptr);
 
 protected:
     BOOL OnInitDialog() override;
@@ -24,11 +27,14 @@ protected:
 private:
     void FillProgramList();
     // Lists the names containing ".bat" in directory\package. When that
-    // directory cannot be listed, the list and the chosen batch file stay.
+    // directory cannot be listed, the list and the chosen batch file stay; an
+    // empty package lists nothing and chooses nothing.
     void FillBatchList(const std::string& directory, const std::string& package);
     void OnProgramChange();
     void OnBatchChange();
 
+    std::string m_strInstallDir;
+    std::string m_strConfigurationPath;
     win::CComboBox m_comboBatch;
     win::CComboBox m_comboProgram;
     CUtilityCatalogue m_catalogue;

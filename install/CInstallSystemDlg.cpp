@@ -1,9 +1,9 @@
 #include "install/CInstallSystemDlg.h"
 
-#include "app/CInstallUtilityApp.h"
 #include "install/CommandRunner.h"
 #include "install/DeviceTypesFile.h"
 #include "install/InstallTexts.h"
+#include "install/InstallProcedures.h"
 #include "resources/resource.h"
 #include "window/AppMessageBox.h"
 
@@ -12,7 +12,8 @@
 
 namespace messages = install_texts::install_window;
 
-CInstallSystemDlg::CInstallSystemDlg(HWND parent) : CDialogBase(IDD_INSTALL_SYSTEM, parent) {}
+CInstallSystemDlg::CInstallSystemDlg(std::string& installDirectory, HWND parent)
+    : CDialogBase(IDD_INSTALL_SYSTEM, parent), m_strInstallDir(installDirectory) {}
 
 BOOL CInstallSystemDlg::OnInitDialog() {
     Bind(m_editCallLetters, IDC_CALL_LETTERS);
@@ -26,11 +27,9 @@ BOOL CInstallSystemDlg::OnInitDialog() {
 }
 
 void CInstallSystemDlg::FillSystemTypes() {
-    std::string directory;
-    theApp.GetInstallDirectory(directory);
     m_comboSystemType.ResetContent();
     std::vector<std::string> codes;
-    if (!ReadDeviceTypesFile(directory + "\\" + kDeviceTypesFileName, codes)) {
+    if (!ReadDeviceTypesFile(m_strInstallDir + "\\" + kDeviceTypesFileName, codes)) {
         win::AppMessageBox(messages::kDeviceTypesFileWontOpen);
         codes = BuiltInDeviceTypes();
     }
@@ -76,5 +75,5 @@ void CInstallSystemDlg::OnRun() {
         win::AppMessageBox(messages::kSelectCallLettersAndType);
         return;
     }
-    if (theApp.InstallSystem(callLetters, systemType)) win::AppMessageBox(messages::kInstallationSuccessful);
+    if (InstallNewSystem(m_strInstallDir, callLetters, systemType).Succeeded()) win::AppMessageBox(messages::kInstallationSuccessful);
 }

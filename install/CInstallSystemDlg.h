@@ -1,16 +1,21 @@
 // The Install window: call letters and a system type, and Run, which creates
 // the next numbered system for them and runs its setup batch file. The window
 // stays open, so several systems can be installed in turn.
+//
+// Its owner hands it the install directory, which the install procedure
+// leaves in lower case.
 #pragma once
 
-#include "app/AppIcons.h"
+#include "shared/AppIcons.h"
 #include "window/ComboBox.h"
 #include "window/DialogBase.h"
 #include "window/EditControl.h"
 
+#include <string>
+
 class CInstallSystemDlg : public win::CDialogBase {
 public:
-    explicit CInstallSystemDlg(HWND parent = nullptr);
+    explicit CInstallSystemDlg(std::string& installDirectory, HWND parent = nullptr);
 
 protected:
     BOOL OnInitDialog() override;
@@ -22,6 +27,8 @@ private:
     void FillSystemTypes();
     void OnRun();
 
+    // The owner's install directory.
+    std::string& m_strInstallDir;
     win::CEditControl m_editCallLetters;
     win::CComboBox m_comboSystemType;
     win::CControl m_buttonRun;

@@ -1,12 +1,10 @@
 #include "install/CUpdateSystemDlg.h"
 
-#include "app/CInstallUtilityApp.h"
-#include "app/ProgramPath.h"
-#include "catalogue/PathHelpers.h"
 #include "install/CommandRunner.h"
 #include "install/InstallTexts.h"
-#include "install/SystemName.h"
+#include "install/InstallProcedures.h"
 #include "resources/resource.h"
+#include "shared/SystemName.h"
 #include "window/AppMessageBox.h"
 #include "window/UniqueHandle.h"
 
@@ -14,7 +12,11 @@
 
 namespace messages = install_texts::update_window;
 
-CUpdateSystemDlg::CUpdateSystemDlg(HWND parent) : CDialogBase(IDD_UPDATE_SYSTEM, parent) {}
+CUpdateSystemDlg::CUpdateSystemDlg(const std::string& installDirectory, const std::string& configurationPath,
+                                   HWND parent)
+    : CDialogBase(IDD_UPDATE_SYSTEM, parent),
+      m_strInstallDir(installDirectory),
+      m_strConfigurationPath(configurationPath) {}
 
 BOOL CUpdateSystemDlg::OnInitDialog() {
     Bind(m_comboFilter, IDC_UPDATE_FILTER);
@@ -22,7 +24,7 @@ BOOL CUpdateSystemDlg::OnInitDialog() {
     m_hIcon.SetOn(GetHwnd());
 
     // A missing or unreadable file leaves the catalogue empty: no filters, no systems.
-    m_catalogue.Read(ConfigurationPathFromProgramPath(GetProgramPath()), "");
+    m_catalogue.Read(m_strConfigurationPath, "");
     FillFilterList();
     FillSystemList(m_catalogue.systemPath);
     return TRUE;
@@ -104,5 +106,5 @@ void CUpdateSystemDlg::OnOK() {
         win::AppMessageBox(messages::kSelectSystem);
         return;
     }
-    theApp.UpdateSystem(systemName, SystemTypeFromName(systemName));
+    UpdateInstalledSystem(m_strInstallDir, systemName, SystemTypeFromName(systemName));
 }

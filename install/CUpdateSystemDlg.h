@@ -1,10 +1,12 @@
 // The System Updates window: a device-type filter, the systems found under
 // the configuration's system path that pass it, and Run, which runs the
 // upgrade batch file of the chosen system's type. The window stays open.
+//
+// Its owner hands it the install directory and the configuration file's path.
 #pragma once
 
 #include "catalogue/CUtilityCatalogue.h"
-#include "app/AppIcons.h"
+#include "shared/AppIcons.h"
 #include "window/ComboBox.h"
 #include "window/DialogBase.h"
 
@@ -12,7 +14,8 @@
 
 class CUpdateSystemDlg : public win::CDialogBase {
 public:
-    explicit CUpdateSystemDlg(HWND parent = nullptr);
+    CUpdateSystemDlg(const std::string& installDirectory, const std::string& configurationPath,
+                     HWND parent = nullptr);
 
 protected:
     BOOL OnInitDialog() override;
@@ -28,6 +31,8 @@ private:
     void FillSystemList(const std::string& systemPath);
     void OnFilterChange();
 
+    std::string m_strInstallDir;
+    std::string m_strConfigurationPath;
     CUtilityCatalogue m_catalogue;
     std::string m_strFilter;
     win::CComboBox m_comboFilter;

@@ -65,7 +65,7 @@ void WaitDispatchingMessages(HANDLE process) {
 
 }  // namespace
 
-bool RunInterpreterAndWait(const std::string& command) {
+std::optional<unsigned long> RunInterpreterAndWait(const std::string& command) {
     const std::string interpreter = InterpreterPath();
     const std::string line = InterpreterCommandLine(command);
     std::vector<char> buffer(line.begin(), line.end());
@@ -75,12 +75,24 @@ bool RunInterpreterAndWait(const std::string& command) {
     PROCESS_INFORMATION started{};
     if (!::CreateProcessA(interpreter.c_str(), buffer.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
                           nullptr, &startup, &started)) {
-        return false;
+        return std::nullopt;
     }
     const win::UniqueHandleKernel process(started.hProcess);
     const win::UniqueHandleKernel thread(started.hThread);
     WaitDispatchingMessages(process.get());
-    return true;
+    DWORD exitCode = 0;
+    if (!::GetExitCodeProcess(process.get(), &exitCode)) return std::nullopt;
+    return exitCode;
+}
+
+std::optional<std::string> FindCommandFile(const std::string& path) {
+    // The interpreter's own order for a name without an extension.
+    for (const char* extension : {".com", ".exe", ".bat", ".cmd"}) {
+        const std::string candidate = path + extension;
+        const DWORD attributes = ::GetFileAttributesA(candidate.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return candidate;
+    }
+    return std::nullopt;
 }
 
 bool IsWaitingForCommand() { return g_waiting; }

@@ -7,12 +7,18 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 // Runs `command` as cmd.exe /d /v:off /s /c "<command>" from the process's
-// current directory. Returns false when the interpreter could not be started;
-// its exit status is not looked at.
-bool RunInterpreterAndWait(const std::string& command);
+// current directory. Returns the interpreter's exit code (that of the batch
+// file it ran); no value when the interpreter could not be started.
+std::optional<unsigned long> RunInterpreterAndWait(const std::string& command);
+
+// The file the interpreter runs for `path` given without an extension: the
+// first of path.com, path.exe, path.bat and path.cmd that is a file. No value
+// when there is none.
+std::optional<std::string> FindCommandFile(const std::string& path);
 
 // True while RunInterpreterAndWait waits (on this, the user-interface thread).
 // Windows ignore their commands meanwhile.

@@ -7,6 +7,9 @@
 
 namespace install_texts {
 
+// Any of the three windows: an install directory on a network share.
+std::string NetworkInstallDirectory(const std::string& directory);
+
 // The Install window and the install procedure.
 namespace install_window {
 extern const char* const kDeviceTypesFileWontOpen;
@@ -18,6 +21,8 @@ std::string SetupFileNotOpened(const std::string& path);
 std::string UnsafeCallLetters(const std::string& characters);
 std::string UnsafeSystemType(const std::string& characters);
 std::string UnsafeInstallDirectory(const std::string& directory, const std::string& characters);
+std::string SetupBatchMissing(const std::string& batchName, const std::string& directory);
+std::string SetupBatchFailed(const std::string& batchFile, unsigned long exitCode, const std::string& systemName);
 extern const char* const kInterpreterNotStarted;
 }  // namespace install_window
 
@@ -27,6 +32,9 @@ extern const char* const kSelectSystem;
 extern const char* const kDeviceTypesFileWontOpen;
 std::string UnsafeSystemName(const std::string& name, const std::string& characters);
 std::string UnsafeInstallDirectory(const std::string& directory, const std::string& characters);
+std::string UpgradeBatchMissing(const std::string& batchName, const std::string& directory,
+                                const std::string& systemName);
+std::string UpgradeBatchFailed(const std::string& batchFile, unsigned long exitCode, const std::string& systemName);
 extern const char* const kInterpreterNotStarted;
 }  // namespace update_window
 
@@ -34,6 +42,9 @@ extern const char* const kInterpreterNotStarted;
 namespace apps_window {
 std::string UnsafeBatchPath(const std::string& path, const std::string& characters);
 std::string PackageOutsideInstallDirectory(const std::string& package);
+extern const char* const kNothingToRun;
+std::string BatchMissing(const std::string& path);
+std::string BatchFailed(const std::string& path, unsigned long exitCode);
 extern const char* const kInterpreterNotStarted;
 }  // namespace apps_window
 

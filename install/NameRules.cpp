@@ -54,6 +54,10 @@ bool StaysInsideDirectory(const std::string& relative) {
     return true;
 }
 
+bool IsNetworkPath(const std::string& directory) {
+    return directory.size() >= 2 && IsSeparator(directory[0]) && IsSeparator(directory[1]);
+}
+
 std::string DescribeCharacters(const std::string& characters) {
     std::string text;
     for (char c : characters) {

@@ -21,6 +21,11 @@ std::string UnsafePathCharacters(const std::string& path);
 // dots, such as "..". An empty text stays in the directory.
 bool StaysInsideDirectory(const std::string& relative);
 
+// True when `directory` lies on a network share (\\server\share, also written
+// with slashes or as \\?\UNC\...). The command interpreter cannot make such a
+// directory current: it falls back to the Windows directory.
+bool IsNetworkPath(const std::string& directory);
+
 // The characters for a message: "&", blank, "\" (each quoted, blanks and
 // control characters by name).
 std::string DescribeCharacters(const std::string& characters);

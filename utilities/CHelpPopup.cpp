@@ -1,6 +1,7 @@
 #include "utilities/CHelpPopup.h"
 
 #include "window/Dpi.h"
+#include "shared/SystemLibrary.h"
 #include "window/ResourceString.h"
 
 #include <htmlhelp.h>
@@ -32,7 +33,7 @@ HtmlHelpFunction HtmlHelpEntry()
     static bool tried = false;
     if (!tried) {
         tried = true;
-        library.reset(::LoadLibraryA("hhctrl.ocx"));
+        library.reset(LoadSystemLibrary("hhctrl.ocx"));
         if (library)
             entry = reinterpret_cast<HtmlHelpFunction>(
                 reinterpret_cast<void*>(::GetProcAddress(library.get(), "HtmlHelpA")));

@@ -1,9 +1,9 @@
 #include "utilities/CUtilitiesDlg.h"
 
-#include "app/ProgramPath.h"
 #include "catalogue/PathHelpers.h"
-#include "install/SystemName.h"
 #include "resources/resource.h"
+#include "shared/ProgramPath.h"
+#include "shared/SystemName.h"
 #include "utilities/LaunchChecks.h"
 #include "utilities/OperationStarter.h"
 #include "utilities/ResultFileText.h"

@@ -4,9 +4,9 @@
 // system's type are enabled from the utility configuration file.
 #pragma once
 
-#include "app/AppIcons.h"
 #include "catalogue/CUtilityCatalogue.h"
 #include "controls/CStatusDisplay.h"
+#include "shared/AppIcons.h"
 #include "utilities/CHelpPopup.h"
 #include "utilities/CResultPoller.h"
 #include "utilities/CRunEventQueue.h"

@@ -1,7 +1,7 @@
 #include "utilities/SystemFilter.h"
 
 #include "catalogue/CUtilityCatalogue.h"
-#include "install/SystemName.h"
+#include "shared/SystemName.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "app/CInstallUtilityDlg.h"
 #include "app/CProfileFile.h"
 #include "resources/resource.h"
+#include "window/UniqueHandle.h"
 
 #include "ModalRunner.h"
 #include "TestEnvironment.h"
@@ -16,14 +17,75 @@ namespace {
 
 const char* const kAppCaption = "Tarsel Install Utility";
 
+// A configuration file as an engineer keeps it by hand: comments, blank
+// lines, indented lines (which the configuration reader leaves inert),
+// "KEY = value" lines, CR LF line ends, a tab-indented line, mixed case,
+// configuration lines after the remembered directory's section and another
+// section after them. `source` is the remembered directory's line.
+std::string HandKeptConfiguration(const std::string& source) {
+    return "; Tarsel Install Utility configuration\r\n"
+           "\r\n"
+           "SYSTEM_PATH C:\\oxa\r\n"
+           "  SYSTEM_PATH D:\\old\r\n"
+           "\tTIMER_TICKS 0\r\n"
+           "TIMER_TICKS 5\r\n"
+           "DEVICE_TYPES ALL, RK7, LX\r\n"
+           "\r\n"
+           "\r\n"
+           "[SAVED_SOURCE_PATH]\r\n" +
+           source +
+           "\r\n"
+           "; remembered by the main window\r\n"
+           "\r\n"
+           "NET_VERIFICATION_BEGIN\r\n"
+           "DIRECTORY = utils\\netverify\r\n"
+           "PROGRAM_NAME\tnetverify.bat   \r\n"
+           "  Devices RK7 LX\r\n"
+           "NET_VERIFICATION_END\r\n"
+           "[Other]\r\n"
+           "Name = Value\r\n"
+           "  mixed=Case  \r\n"
+           "last line without an end";
+}
+
+HANDLE OpenExisting(const std::string& path, DWORD access) {
+    return ::CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+int CountFiles(const std::string& pattern) {
+    WIN32_FIND_DATAA entry{};
+    const win::UniqueFindHandle find(::FindFirstFileA(pattern.c_str(), &entry));
+    if (!find) return 0;
+    int count = 0;
+    do ++count;
+    while (::FindNextFileA(find.get(), &entry));
+    return count;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::DeleteFileA(settingsPath.c_str());
-        theApp.m_strInstallDir.clear();
-        theApp.CheckPlatform();
+        app.CheckPlatform();
     }
-    void TearDown() override { ::DeleteFileA(settingsPath.c_str()); }
+    void TearDown() override {
+        ::SetFileAttributesA(settingsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(settingsPath.c_str());
+    }
+
+    // Types `directory` into the install-directory edit and moves the focus
+    // on, which takes and saves it. `posted`: without waiting for the
+    // window, which may show a message meanwhile.
+    static void TypeDirectory(HWND hwnd, const std::string& directory, bool posted = false) {
+        ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+        ui::SetItemText(hwnd, IDC_INSTALL_DIR, directory);
+        if (posted) {
+            ui::PostFocusItem(hwnd, IDC_UTILITIES);
+        } else {
+            ui::FocusItem(hwnd, IDC_UTILITIES);
+        }
+    }
 
     std::string ReadSetting() const {
         std::string value;
@@ -31,13 +93,14 @@ protected:
         return value;
     }
 
+    CInstallUtilityApp app{"tarsel-tests-main-window-app"};
     const std::string programDir = testenv::TestProgramDirectory();
     const std::string settingsPath = programDir + "\\TarselInstallUtility.ini";
     testenv::ScratchDirectory source{"main-window-source"};
 };
 
 TEST_F(MainWindowTest, TemplateControlsTextsAndTabOrder) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_EQ(ui::GetText(hwnd), "Halvern Install Utility");
         struct Item {
@@ -74,35 +137,168 @@ TEST_F(MainWindowTest, TemplateControlsTextsAndTabOrder) {
 }
 
 TEST_F(MainWindowTest, FirstStartShowsTheProgramDirectory) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), programDir);
-        EXPECT_EQ(theApp.m_strInstallDir, programDir);
+        EXPECT_EQ(app.m_strInstallDir, programDir);
     });
 }
 
 TEST_F(MainWindowTest, RememberedDirectoryIsShownUnchecked) {
     CProfileFile(settingsPath, 1024).WriteString("SAVED_SOURCE_PATH", "Source", "Q:\\gone\\install4400\\");
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), "Q:\\gone\\install4400\\");
-        EXPECT_EQ(theApp.m_strInstallDir, "Q:\\gone\\install4400\\");
+        EXPECT_EQ(app.m_strInstallDir, "Q:\\gone\\install4400\\");
     });
 }
 
 TEST_F(MainWindowTest, EnterTakesTheTextAndFocusLossWritesIt) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     const INT_PTR result = ui::RunModal(dialog, [&](HWND hwnd) {
         ui::FocusItem(hwnd, IDC_INSTALL_DIR);
         ui::SetItemText(hwnd, IDC_INSTALL_DIR, "D:\\typed dir");
         ui::PressKey(::GetDlgItem(hwnd, IDC_INSTALL_DIR), VK_RETURN);
-        ASSERT_TRUE(ui::WaitUntil([] { return theApp.m_strInstallDir == "D:\\typed dir"; }));
+        ASSERT_TRUE(ui::WaitUntil([&] { return app.m_strInstallDir == "D:\\typed dir"; }));
         EXPECT_TRUE(::IsWindowVisible(hwnd));           // Enter does not end the window
         EXPECT_EQ(ReadSetting(), "<none>");              // nor writes the settings file
         ui::FocusItem(hwnd, IDC_UTILITIES);
         EXPECT_EQ(ReadSetting(), "D:\\typed dir");
     });
     EXPECT_EQ(result, IDCANCEL);
+}
+
+// Saving the install directory changes its own line and nothing else: every
+// other byte of the file stays as it was, and a file without the section
+// gets it appended.
+TEST_F(MainWindowTest, SavingTheDirectoryChangesOnlyItsOwnLine) {
+    struct Case {
+        std::string before;
+        std::string shown;
+        std::string after;  // with %s for the saved directory
+    } cases[] = {
+        {HandKeptConfiguration("Source = C:\\install4400"), "C:\\install4400", HandKeptConfiguration("Source=%s")},
+        {HandKeptConfiguration("  source=C:\\install4400"), "C:\\install4400", HandKeptConfiguration("  Source=%s")},
+        {HandKeptConfiguration(""), programDir, HandKeptConfiguration("Source=%s\r\n")},
+        {"SYSTEM_PATH C:\\oxa\r\n  TIMER_TICKS 0\r\n", programDir,
+         "SYSTEM_PATH C:\\oxa\r\n  TIMER_TICKS 0\r\n[SAVED_SOURCE_PATH]\r\nSource=%s\r\n"},
+    };
+    for (const Case& c : cases) {
+        testenv::WriteFile(settingsPath, c.before);
+        CInstallUtilityDlg dialog(app);
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), c.shown);
+            for (const std::string directory : {"D:\\first", "E:\\second dir\\install4400"}) {
+                TypeDirectory(hwnd, directory);
+                std::string expected = c.after;
+                expected.replace(expected.find("%s"), 2, directory);
+                EXPECT_EQ(testenv::ReadFile(settingsPath), expected) << c.before;
+                EXPECT_EQ(ReadSetting(), directory);
+            }
+            EXPECT_TRUE(ui::NoMessageBoxWithin(200));
+        });
+    }
+}
+
+// Leaving the edit without a change writes nothing.
+TEST_F(MainWindowTest, AnUnchangedDirectoryIsNotWrittenAgain) {
+    testenv::WriteFile(settingsPath, HandKeptConfiguration("Source=C:\\install4400"));
+    FILETIME old{};
+    old.dwHighDateTime = 0x01D00000;  // years ago
+    {
+        const win::UniqueHandleKernel file(OpenExisting(settingsPath, FILE_WRITE_ATTRIBUTES));
+        ASSERT_TRUE(::SetFileTime(file.get(), nullptr, nullptr, &old));
+    }
+    CInstallUtilityDlg dialog(app);
+    ui::RunModal(dialog, [&](HWND hwnd) { TypeDirectory(hwnd, "C:\\install4400"); });
+    FILETIME written{};
+    {
+        const win::UniqueHandleKernel file(OpenExisting(settingsPath, GENERIC_READ));
+        ASSERT_TRUE(::GetFileTime(file.get(), nullptr, nullptr, &written));
+    }
+    EXPECT_EQ(::CompareFileTime(&written, &old), 0);
+}
+
+// A settings file that cannot be written: one message, the file unchanged,
+// and the directory still used for this run.
+TEST_F(MainWindowTest, ReadOnlySettingsFileIsReportedOnceAndLeftUnchanged) {
+    const std::string before = HandKeptConfiguration("Source = C:\\install4400");
+    testenv::WriteFile(settingsPath, before);
+    ASSERT_TRUE(::SetFileAttributesA(settingsPath.c_str(), FILE_ATTRIBUTE_READONLY));
+    CInstallUtilityDlg dialog(app);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        TypeDirectory(hwnd, "D:\\new", true);
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr);
+        EXPECT_EQ(box.text, "The install directory could not be saved in " + settingsPath +
+                                ": the file is read-only. It is used until the program ends, but the next start "
+                                "will not offer it.");
+        EXPECT_EQ(box.caption, kAppCaption);
+        EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+        EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+        EXPECT_EQ(app.m_strInstallDir, "D:\\new");
+        // Said once: leaving the edit again tries again quietly.
+        ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+        ui::PostFocusItem(hwnd, IDC_UTILITIES);
+        EXPECT_TRUE(ui::NoMessageBoxWithin(500));
+    });
+    EXPECT_EQ(testenv::ReadFile(settingsPath), before);
+    EXPECT_EQ(CountFiles(programDir + "\\*.tmp"), 0) << "no temporary file left behind";
+}
+
+// A relative install directory is taken from the program's directory, shown
+// and saved absolute, whatever the process's current directory is, and the
+// install then runs the setup batch file of that directory.
+TEST_F(MainWindowTest, ARelativeDirectoryIsShownSavedAndUsedAbsolute) {
+    const std::string relative = "relative-source";
+    const std::string absolute = programDir + "\\" + relative;
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() {
+            ::SetCurrentDirectoryA(testenv::TestProgramDirectory().c_str());
+            testenv::RemoveTree(path);
+            testenv::RemoveTree("C:\\oxa");
+        }
+    } cleanup{absolute};
+    testenv::RemoveTree("C:\\oxa");
+    ASSERT_TRUE(::CreateDirectoryA(absolute.c_str(), nullptr));
+    testenv::WriteFile(absolute + "\\oxadevicetypes.dat", "RK7");
+    testenv::WriteFile(absolute + "\\OXASETUP-RK7.bat",
+                       "@echo off\r\necho %1 %2 \"%CD%\">>\"%~dp0record.txt\"\r\n");
+    // Somewhere else than the program's directory.
+    ASSERT_TRUE(::SetCurrentDirectoryA(source.path().c_str()));
+
+    CInstallUtilityDlg dialog(app);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        // Enter takes it (absolute, not saved yet), focus loss saves it.
+        ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+        ui::SetItemText(hwnd, IDC_INSTALL_DIR, "x\\..\\" + relative);
+        ui::PressKey(::GetDlgItem(hwnd, IDC_INSTALL_DIR), VK_RETURN);
+        EXPECT_TRUE(ui::WaitUntil([&] { return app.m_strInstallDir == absolute; }));
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), absolute);
+        ui::SetItemText(hwnd, IDC_INSTALL_DIR, relative);
+        ui::FocusItem(hwnd, IDC_UTILITIES);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), absolute);
+        EXPECT_EQ(app.m_strInstallDir, absolute);
+        EXPECT_EQ(ReadSetting(), absolute);
+
+        ui::ClickItem(hwnd, IDC_INSTALL_SYSTEM);
+        HWND install = ui::WaitForDialog("Halvern Install");
+        ASSERT_NE(install, nullptr);
+        ui::SetItemText(install, IDC_CALL_LETTERS, "ROVA");
+        ASSERT_TRUE(ui::SelectComboItem(install, IDC_SYSTEM_TYPE, "RK7"));
+        ui::ClickItem(install, IDC_RUN_INSTALL);
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+        EXPECT_EQ(box.text, "System installation was successful  ");
+        ui::AnswerMessageBox(box.hwnd, IDOK);
+        EXPECT_TRUE(ui::CloseDialog(install));
+    });
+    // The batch file ran from the (lower-cased) absolute directory.
+    char lower[MAX_PATH] = "";
+    absolute.copy(lower, absolute.size());
+    ::CharLowerA(lower);
+    EXPECT_EQ(testenv::ReadFile(absolute + "\\record.txt"),
+              "C:\\oxa\\rova-rk701 rova-rk701 \"" + std::string(lower) + "\"\r\n");
 }
 
 TEST_F(MainWindowTest, InstallAndUpdateNeedADirectoryAndItsDeviceTypesFile) {
@@ -121,7 +317,7 @@ TEST_F(MainWindowTest, InstallAndUpdateNeedADirectoryAndItsDeviceTypesFile) {
     };
     for (const Case& c : cases) {
         ::DeleteFileA((source / "oxadevicetypes.dat").c_str());
-        CInstallUtilityDlg dialog;
+        CInstallUtilityDlg dialog(app);
         ui::RunModal(dialog, [&](HWND hwnd) {
             ui::FocusItem(hwnd, IDC_INSTALL_DIR);
             ui::SetItemText(hwnd, IDC_INSTALL_DIR, c.directory);
@@ -141,19 +337,19 @@ TEST_F(MainWindowTest, InstallAndUpdateNeedADirectoryAndItsDeviceTypesFile) {
 
 TEST_F(MainWindowTest, DirectoryWithTrailingBackslashFindsTheDeviceTypesFile) {
     testenv::WriteFile(source / "oxadevicetypes.dat", "RK7\n");
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ui::FocusItem(hwnd, IDC_INSTALL_DIR);
         ui::SetItemText(hwnd, IDC_INSTALL_DIR, source.path() + "\\");
         ui::ClickItem(hwnd, IDC_UPDATE_SYSTEM);
-        ASSERT_TRUE(ui::WaitUntil([&] { return theApp.m_strInstallDir == source.path() + "\\"; }));
+        ASSERT_TRUE(ui::WaitUntil([&] { return app.m_strInstallDir == source.path() + "\\"; }));
         const ui::MessageBoxInfo box = ui::WaitForMessageBox(0, 1500);
         EXPECT_NE(box.text, "The file oxadevicetypes.dat won't open. Check install Directory source.");
     });
 }
 
 TEST_F(MainWindowTest, UtilitiesWithoutServerShowsTheServerMessage) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ui::ClickItem(hwnd, IDC_UTILITIES);
         const ui::MessageBoxInfo box = ui::WaitForMessageBox();
@@ -168,7 +364,7 @@ TEST_F(MainWindowTest, UtilitiesWithoutServerShowsTheServerMessage) {
 }
 
 TEST_F(MainWindowTest, CancelledFolderBrowserChangesNothing) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         const std::string before = ui::GetItemText(hwnd, IDC_INSTALL_DIR);
         ui::ClickItem(hwnd, IDC_BROWSE);
@@ -191,7 +387,7 @@ TEST_F(MainWindowTest, CancelledFolderBrowserChangesNothing) {
 }
 
 TEST_F(MainWindowTest, SystemMenuOpensTheAboutBox) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         HMENU menu = ::GetSystemMenu(hwnd, FALSE);
         char item[128] = "";
@@ -210,7 +406,7 @@ TEST_F(MainWindowTest, SystemMenuOpensTheAboutBox) {
 }
 
 TEST_F(MainWindowTest, ExampleLineIsPaintedBoldGreen) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         HWND label = ::GetDlgItem(hwnd, IDC_EXAMPLE_LABEL);
         EXPECT_TRUE(::GetWindowLongPtrA(label, GWL_STYLE) & SS_NOTIFY);

@@ -1,7 +1,6 @@
 // While a batch file runs, the window that started it keeps painting and
 // answering, shows the wait cursor and takes no input; afterwards it works
 // as before.
-#include "app/CInstallUtilityApp.h"
 #include "install/CInstallAppsDlg.h"
 #include "resources/resource.h"
 
@@ -43,7 +42,6 @@ protected:
         installtest::WriteConfiguration("INSTALL_ARDEN_BEGIN\nDIRECTORY slow\nINSTALL_ARDEN_END\n");
         std::filesystem::create_directories(package);
         testenv::WriteFile(package + "\\wait.bat", installtest::kWaitingBatch);
-        theApp.SetInstallDirectory(source.path());
     }
     void TearDown() override { installtest::RemoveConfiguration(); }
 
@@ -54,7 +52,7 @@ protected:
 };
 
 TEST_F(CommandWaitTest, WindowPaintsShowsTheWaitCursorAndIgnoresInputWhileTheBatchFileRuns) {
-    CInstallAppsDlg dialog;
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         // Whatever fails below, the batch file is let go in the end, so the
         // window's wait ends and the test cannot hang.

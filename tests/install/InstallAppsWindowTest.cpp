@@ -2,7 +2,6 @@
 // of the configuration file, the batch-file listing of a package directory,
 // and Setup running the chosen batch file (one that records its current
 // directory) from the package directory.
-#include "app/CInstallUtilityApp.h"
 #include "install/CInstallAppsDlg.h"
 #include "resources/resource.h"
 
@@ -41,7 +40,6 @@ protected:
         for (const char* name : {"setup.bat", "install.BAT", "readme.txt", "install.bat.old", "my.batch.cmd"})
             testenv::WriteFile(source / "config" / name, installtest::kRecorderBatch);
         testenv::WriteFile(source / "viewer\\view.bat", installtest::kRecorderBatch);
-        theApp.SetInstallDirectory(source.path());
     }
     void TearDown() override { installtest::RemoveConfiguration(); }
 
@@ -49,7 +47,7 @@ protected:
 };
 
 TEST_F(InstallAppsWindowTest, TemplateSortedPackagesAndTheBatchListRules) {
-    CInstallAppsDlg dialog;
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_EQ(ui::GetText(hwnd), "Install Application Programs");
         EXPECT_EQ(ui::GetItemText(hwnd, IDOK), "Setup");
@@ -75,7 +73,7 @@ TEST_F(InstallAppsWindowTest, TemplateSortedPackagesAndTheBatchListRules) {
 }
 
 TEST_F(InstallAppsWindowTest, SetupRunsTheChosenBatchFileFromItsPackageDirectory) {
-    CInstallAppsDlg dialog;
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_BATCH_LIST, "setup.bat"));
         ui::ClickItem(hwnd, IDOK);
@@ -99,8 +97,7 @@ TEST_F(InstallAppsWindowTest, BlanksParenthesesAndAmpersandsInThePathWork) {
     testenv::WriteFile(odd / "view&edit\\run (1).bat", installtest::kRecorderBatch);
     // An unquoted command line would run this after the "&".
     testenv::WriteFile(odd / "edit.bat", installtest::kRecorderBatch);
-    theApp.SetInstallDirectory(odd.path());
-    CInstallAppsDlg dialog;
+    CInstallAppsDlg dialog(odd.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_EQ(ui::ComboSelectedText(hwnd, IDC_BATCH_LIST), "run (1).bat");
         ui::ClickItem(hwnd, IDOK);
@@ -118,7 +115,7 @@ TEST_F(InstallAppsWindowTest, PercentAndPackagesOutsideTheInstallDirectoryAreRef
     testenv::WriteFile(source / "100%\\setup.bat", installtest::kRecorderBatch);
     testenv::ScratchDirectory outside{"Apps-Outside"};
     testenv::WriteFile(outside / "evil.bat", installtest::kRecorderBatch);
-    CInstallAppsDlg dialog;
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_EQ(ui::ComboSelectedText(hwnd, IDC_PACKAGE_LIST), "..\\Apps-Outside");
         ui::ClickItem(hwnd, IDOK);
@@ -134,9 +131,73 @@ TEST_F(InstallAppsWindowTest, PercentAndPackagesOutsideTheInstallDirectoryAreRef
     EXPECT_TRUE(ReadLines(source / "100%\\record.txt").empty());
 }
 
+TEST_F(InstallAppsWindowTest, AFailingOrVanishedBatchFileIsReported) {
+    testenv::WriteFile(source / "viewer\\view.bat", installtest::kFailingBatch);
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_PACKAGE_LIST, "viewer"));
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::ComboSelectedText(hwnd, IDC_BATCH_LIST) == "view.bat"; }));
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage("The batch file " + source.path() +
+                      "\\viewer\\view.bat ended with exit code 3, so the package may not be installed completely.");
+        EXPECT_EQ(ReadLines(source / "viewer\\record.txt"), Names{RecordLine("", "", source / "viewer")});
+
+        // Deleted after it was listed.
+        ::DeleteFileA((source / "viewer\\view.bat").c_str());
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage("The batch file " + source.path() + "\\viewer\\view.bat is missing, so it was not run.");
+        EXPECT_TRUE(::IsWindowVisible(hwnd));
+    });
+}
+
+// Without a package (no package block, or one without DIRECTORY) nothing is
+// listed, least of all the install source's own batch files, and Setup has
+// nothing to run.
+TEST_F(InstallAppsWindowTest, NoPackageListsNothingAndSetupHasNothingToRun) {
+    const std::string nothingToRun = "There is no batch file to run: choose a package and one of its batch files.";
+    testenv::WriteFile(source / "OXASETUP-RK7.bat", installtest::kRecorderBatch);
+    testenv::WriteFile(source / "rk7-UPGRADE.bat", installtest::kRecorderBatch);
+    for (const char* configuration : {"SYSTEM_PATH C:\\oxa\n", "INSTALL_ARDEN_BEGIN\nINSTALL_ARDEN_END\n"}) {
+        installtest::WriteConfiguration(configuration);
+        CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            EXPECT_TRUE(ui::ComboItems(hwnd, IDC_BATCH_LIST).empty()) << configuration;
+            ui::ClickItem(hwnd, IDOK);
+            ExpectMessage(nothingToRun);
+        });
+    }
+    // The empty package chosen after a real one empties the list again.
+    installtest::WriteConfiguration("INSTALL_ARDEN_BEGIN\nINSTALL_ARDEN_END\n"
+                                    "INSTALL_BRISK_BEGIN\nDIRECTORY viewer\nINSTALL_BRISK_END\n");
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        EXPECT_EQ(ui::ComboItems(hwnd, IDC_PACKAGE_LIST), (Names{"", "viewer"}));
+        EXPECT_TRUE(ui::ComboItems(hwnd, IDC_BATCH_LIST).empty());
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_PACKAGE_LIST, "viewer"));
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::ComboSelectedText(hwnd, IDC_BATCH_LIST) == "view.bat"; }));
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_PACKAGE_LIST, ""));
+        EXPECT_TRUE(ui::WaitUntil([&] { return ui::ComboItems(hwnd, IDC_BATCH_LIST).empty(); }, 3000));
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage(nothingToRun);
+    });
+    EXPECT_TRUE(ReadLines(source / "record.txt").empty());
+    EXPECT_TRUE(ReadLines(source / "viewer\\record.txt").empty());
+}
+
+TEST_F(InstallAppsWindowTest, InstallDirectoryOnANetworkShareIsRefused) {
+    CInstallAppsDlg dialog(installtest::kNetworkDirectory, installtest::ConfigurationPath());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        // The share is not there, so no batch file is listed; Setup is refused
+        // for the share before anything else.
+        ASSERT_EQ(ui::ComboSelectedText(hwnd, IDC_PACKAGE_LIST), "config");
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage(installtest::kNetworkDirectoryRefused);
+    });
+}
+
 TEST_F(InstallAppsWindowTest, WithoutConfigurationNothingIsOffered) {
     installtest::RemoveConfiguration();
-    CInstallAppsDlg dialog;
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_TRUE(ui::ComboItems(hwnd, IDC_PACKAGE_LIST).empty());
         EXPECT_EQ(ui::ComboSelection(hwnd, IDC_BATCH_LIST), -1);

@@ -15,6 +15,16 @@ const char* const kRecorderBatch =
     "@echo off\r\n"
     "echo 1=[%1] 2=[%2] 3=[%3] cwd=\"%CD%\">>\"%~dp0record.txt\"\r\n";
 
+const char* const kFailingBatch =
+    "@echo off\r\n"
+    "echo 1=[%1] 2=[%2] 3=[%3] cwd=\"%CD%\">>\"%~dp0record.txt\"\r\n"
+    "exit /b 3\r\n";
+
+const char* const kNetworkDirectory = "\\\\server\\install4400";
+const char* const kNetworkDirectoryRefused =
+    "The install directory \\\\server\\install4400 is on a network share, where the command interpreter cannot "
+    "run batch files. Map the share to a drive letter and choose the install directory on that drive.";
+
 const char* const kWaitingBatch =
     "@echo off\r\n"
     "echo started>>\"%~dp0record.txt\"\r\n"
@@ -53,11 +63,11 @@ std::vector<std::string> DirectoryEntries(const std::string& directory) {
     return names;
 }
 
-void WriteConfiguration(const std::string& content) {
-    testenv::WriteFile(testenv::TestProgramDirectory() + "\\TarselInstallUtility.ini", content);
-}
+std::string ConfigurationPath() { return testenv::TestProgramDirectory() + "\\TarselInstallUtility.ini"; }
 
-void RemoveConfiguration() { ::DeleteFileA((testenv::TestProgramDirectory() + "\\TarselInstallUtility.ini").c_str()); }
+void WriteConfiguration(const std::string& content) { testenv::WriteFile(ConfigurationPath(), content); }
+
+void RemoveConfiguration() { ::DeleteFileA(ConfigurationPath().c_str()); }
 
 void ExpectMessage(const std::string& text) {
     const ui::MessageBoxInfo box = ui::WaitForMessageBox();

@@ -11,6 +11,8 @@ namespace installtest {
 // A batch file that appends one line to record.txt beside itself:
 // 1=[%1] 2=[%2] 3=[%3] cwd="<current directory>".
 extern const char* const kRecorderBatch;
+// The recording batch file that then ends with exit code 3.
+extern const char* const kFailingBatch;
 // A batch file that appends "started" to record.txt beside itself, waits
 // until release.txt appears there, then appends "ended".
 extern const char* const kWaitingBatch;
@@ -23,9 +25,16 @@ std::vector<std::string> ReadLines(const std::string& path);
 // The names in a directory, "." and ".." left out (none when it does not exist).
 std::vector<std::string> DirectoryEntries(const std::string& directory);
 
-// Writes / removes TarselInstallUtility.ini beside the test program.
+// TarselInstallUtility.ini beside the test program, the configuration file
+// the tests hand the windows.
+std::string ConfigurationPath();
+// Writes / removes that file.
 void WriteConfiguration(const std::string& content);
 void RemoveConfiguration();
+
+// An install directory on a network share, and the refusal of it.
+extern const char* const kNetworkDirectory;
+extern const char* const kNetworkDirectoryRefused;
 
 // Waits for a message box, checks that it is the application's plain OK
 // box with exactly `text`, and presses OK.

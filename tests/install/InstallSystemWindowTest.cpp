@@ -2,7 +2,6 @@
 // numbered systems under C:\oxa and running the setup batch file (a batch
 // file that records its arguments and current directory), its messages, and
 // the refusal of values that would run other commands or leave C:\oxa.
-#include "app/CInstallUtilityApp.h"
 #include "install/CInstallSystemDlg.h"
 #include "resources/resource.h"
 
@@ -41,7 +40,7 @@ protected:
         std::filesystem::create_directories(directory);
         testenv::WriteFile(directory + "\\oxadevicetypes.dat", "RK7 LX\r\nMX\r\n");
         testenv::WriteFile(directory + "\\OXASETUP-RK7.bat", installtest::kRecorderBatch);
-        theApp.SetInstallDirectory(directory);
+        installDirectory = directory;
     }
 
     // Types the call letters, picks the type and presses Run.
@@ -57,11 +56,13 @@ protected:
 
     // Mixed case on purpose: the install procedure lower-cases it.
     testenv::ScratchDirectory source{"Install-Source"};
+    // The install directory the main window would hand the window.
+    std::string installDirectory;
     const std::string lowerSource = "c:\\tarsel-tests\\install-source";
 };
 
 TEST_F(InstallSystemWindowTest, TemplateSortedTypesAndNothingChosen) {
-    CInstallSystemDlg dialog;
+    CInstallSystemDlg dialog(installDirectory);
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_EQ(ui::GetText(hwnd), "Halvern Install");
         EXPECT_TRUE(::GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
@@ -79,14 +80,14 @@ TEST_F(InstallSystemWindowTest, TemplateSortedTypesAndNothingChosen) {
 }
 
 TEST_F(InstallSystemWindowTest, RunCreatesNumberedSystemsAndRunsTheSetupBatchFile) {
-    CInstallSystemDlg dialog;
+    CInstallSystemDlg dialog(installDirectory);
     ui::RunModal(dialog, [&](HWND hwnd) {
         Run(hwnd, "ROVA", "RK7");
         ExpectMessage(kSuccess);
         EXPECT_TRUE(testenv::DirectoryExists("C:\\oxa\\rova-rk701"));
         EXPECT_EQ(testenv::ReadFile("C:\\oxa\\rova-rk701\\sysname.dat"), "rova-rk701");  // no line end
         EXPECT_EQ(Records(), std::vector<std::string>{RecordLine("C:\\oxa\\rova-rk701", "rova-rk701", lowerSource)});
-        EXPECT_EQ(theApp.m_strInstallDir, lowerSource);
+        EXPECT_EQ(installDirectory, lowerSource);
 
         // The window stays open; the same input makes the next number.
         ASSERT_TRUE(::IsWindowVisible(hwnd));
@@ -102,7 +103,7 @@ TEST_F(InstallSystemWindowTest, AFileInTheWayAndMixedCaseInput) {
     ::CreateDirectoryA("C:\\oxa", nullptr);
     testenv::WriteFile("C:\\oxa\\rova-rk701", "not a system");
     testenv::WriteFile(source / "oxadevicetypes.dat", "Rk7");
-    CInstallSystemDlg dialog;
+    CInstallSystemDlg dialog(installDirectory);
     ui::RunModal(dialog, [&](HWND hwnd) {
         Run(hwnd, "RoVa", "Rk7");
         ExpectMessage(kSuccess);
@@ -119,7 +120,7 @@ TEST_F(InstallSystemWindowTest, BuiltInTypesWhenTheDeviceTypesFileWillNotOpen) {
         ExpectMessage("The file oxadevicetypes.dat won't open. Check install Directory source.\n"
                       " Using default list of devices");
     });
-    CInstallSystemDlg dialog;
+    CInstallSystemDlg dialog(installDirectory);
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_EQ(ui::ComboItems(hwnd, IDC_SYSTEM_TYPE),
                   (std::vector<std::string>{"LX", "MX", "NVX", "QPN", "RK7"}));
@@ -130,7 +131,7 @@ TEST_F(InstallSystemWindowTest, BuiltInTypesWhenTheDeviceTypesFileWillNotOpen) {
 
 TEST_F(InstallSystemWindowTest, EmptyInputAndEmptyTypeListAskForBoth) {
     testenv::WriteFile(source / "oxadevicetypes.dat", " \r\n");
-    CInstallSystemDlg dialog;
+    CInstallSystemDlg dialog(installDirectory);
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_TRUE(ui::ComboItems(hwnd, IDC_SYSTEM_TYPE).empty());
         Run(hwnd, "ROVA", "");
@@ -139,7 +140,7 @@ TEST_F(InstallSystemWindowTest, EmptyInputAndEmptyTypeListAskForBoth) {
         ExpectMessage(kSelectBoth);
     });
     testenv::WriteFile(source / "oxadevicetypes.dat", "RK7");
-    CInstallSystemDlg second;
+    CInstallSystemDlg second(installDirectory);
     ui::RunModal(second, [&](HWND hwnd) {
         Run(hwnd, "", "RK7");
         ExpectMessage(kSelectBoth);
@@ -149,7 +150,7 @@ TEST_F(InstallSystemWindowTest, EmptyInputAndEmptyTypeListAskForBoth) {
 }
 
 TEST_F(InstallSystemWindowTest, EnterMovesToTheNextControlInsteadOfClosing) {
-    CInstallSystemDlg dialog;
+    CInstallSystemDlg dialog(installDirectory);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ui::SetItemText(hwnd, IDC_CALL_LETTERS, "ROVA");
         ui::PressKey(::GetDlgItem(hwnd, IDC_CALL_LETTERS), VK_RETURN);
@@ -187,7 +188,7 @@ TEST_F(InstallSystemWindowTest, HostileCallLettersAndTypesAreRefused) {
     // An unquoted command line would run this after the "&".
     testenv::WriteFile(source / "pwn.bat", installtest::kRecorderBatch);
     for (const Case& c : cases) {
-        CInstallSystemDlg dialog;
+        CInstallSystemDlg dialog(installDirectory);
         ui::RunModal(dialog, [&](HWND hwnd) {
             Run(hwnd, c.callLetters, c.type);
             ExpectMessage(c.message);
@@ -197,14 +198,55 @@ TEST_F(InstallSystemWindowTest, HostileCallLettersAndTypesAreRefused) {
         EXPECT_FALSE(testenv::DirectoryExists("C:\\evil-rk701")) << c.callLetters;
         EXPECT_FALSE(testenv::FileExists("C:\\tarsel-tests\\pwned.txt")) << c.callLetters;
         EXPECT_TRUE(Records().empty()) << c.callLetters;
-        EXPECT_EQ(theApp.m_strInstallDir, source.path()) << "nothing changed";
+        EXPECT_EQ(installDirectory, source.path()) << "nothing changed";
     }
+}
+
+// A type offered without its setup batch file: refused before anything is
+// created. A setup batch file that fails: its exit code instead of success.
+TEST_F(InstallSystemWindowTest, AMissingOrFailingSetupBatchFileIsNoSuccess) {
+    testenv::WriteFile(source / "OXASETUP-MX.cmd", installtest::kFailingBatch);
+    CInstallSystemDlg dialog(installDirectory);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        Run(hwnd, "ROVA", "LX");
+        ExpectMessage("There is no setup batch file OXASETUP-LX (.com, .exe, .bat or .cmd) in the install directory " +
+                      source.path() + ", so nothing was installed.");
+        EXPECT_FALSE(testenv::DirectoryExists("C:\\oxa"));
+        EXPECT_EQ(installDirectory, source.path()) << "nothing changed";
+
+        Run(hwnd, "ROVA", "MX");
+        ExpectMessage("The setup batch file " + source.path() +
+                      "\\OXASETUP-MX.cmd ended with exit code 3, so the installation of rova-mx01 may be "
+                      "incomplete.");
+        EXPECT_EQ(Records(), std::vector<std::string>{RecordLine("C:\\oxa\\rova-mx01", "rova-mx01", lowerSource)});
+        EXPECT_TRUE(ui::NoMessageBoxWithin(300)) << "no success text";
+    });
+}
+
+// The interpreter cannot work in a directory on a network share (it would run
+// the setup batch file's relative commands in the Windows directory).
+TEST_F(InstallSystemWindowTest, InstallDirectoryOnANetworkShareIsRefused) {
+    installDirectory = installtest::kNetworkDirectory;
+    // The share is not there: its device-types file does not open either.
+    std::thread answer([] {
+        ExpectMessage("The file oxadevicetypes.dat won't open. Check install Directory source.\n"
+                      " Using default list of devices");
+    });
+    CInstallSystemDlg dialog(installDirectory);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        answer.join();
+        Run(hwnd, "ROVA", "RK7");
+        ExpectMessage(installtest::kNetworkDirectoryRefused);
+    });
+    if (answer.joinable()) answer.join();
+    EXPECT_FALSE(testenv::DirectoryExists("C:\\oxa"));
+    EXPECT_EQ(installDirectory, installtest::kNetworkDirectory);
 }
 
 TEST_F(InstallSystemWindowTest, InstallDirectoryWithPercentIsRefused) {
     testenv::ScratchDirectory percent{"100%install"};
     UseSource(percent.path());
-    CInstallSystemDlg dialog;
+    CInstallSystemDlg dialog(installDirectory);
     ui::RunModal(dialog, [&](HWND hwnd) {
         Run(hwnd, "ROVA", "RK7");
         ExpectMessage("The install directory C:\\tarsel-tests\\100%install contains \"%\", which a command line "
@@ -218,7 +260,7 @@ TEST_F(InstallSystemWindowTest, InstallDirectoryWithBlanksAndParenthesesWorks) {
     testenv::ScratchDirectory spaced{"Program Files (x86)"};
     const std::string directory = spaced / "Install 4400";
     UseSource(directory);
-    CInstallSystemDlg dialog;
+    CInstallSystemDlg dialog(installDirectory);
     ui::RunModal(dialog, [&](HWND hwnd) {
         Run(hwnd, "ROVA", "RK7");
         ExpectMessage(kSuccess);

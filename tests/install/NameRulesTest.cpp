@@ -65,6 +65,14 @@ TEST(StaysInsideDirectory, RefusesAbsolutePathsAndPartsOfDots) {
     for (const Case& c : cases) EXPECT_EQ(StaysInsideDirectory(c.relative), c.inside) << c.relative;
 }
 
+TEST(IsNetworkPath, SharesInAnySpellingButNotDrives) {
+    for (const char* share : {"\\\\server\\install4400", "//server/install4400", "\\/server\\x", "\\\\?\\UNC\\server\\x",
+                              "\\\\"})
+        EXPECT_TRUE(IsNetworkPath(share)) << share;
+    for (const char* local : {"", "C:\\install4400", "\\install4400", "install4400", "C:\\\\x", "Z:"})
+        EXPECT_FALSE(IsNetworkPath(local)) << local;
+}
+
 TEST(DescribeCharacters, QuotesPrintableCharactersAndNamesTheOthers) {
     EXPECT_EQ(DescribeCharacters("&"), "\"&\"");
     EXPECT_EQ(DescribeCharacters("& \\"), "\"&\", blank, \"\\\"");

@@ -1,6 +1,6 @@
 // System names: the type read back from a name, and the names the install
 // procedure makes.
-#include "install/SystemName.h"
+#include "shared/SystemName.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // configuration file, the listing of the system path, and Run running the
 // upgrade batch file (a batch file that records its argument and current
 // directory), its messages and the refusal of unsafe system names.
-#include "app/CInstallUtilityApp.h"
 #include "install/CUpdateSystemDlg.h"
 #include "resources/resource.h"
 
@@ -32,7 +31,6 @@ protected:
         testenv::WriteFile(systems / "notes-1.txt", "a file");
         testenv::WriteFile(source / "oxadevicetypes.dat", "RK7 LX");
         testenv::WriteFile(source / "rk7-UPGRADE.bat", installtest::kRecorderBatch);
-        theApp.SetInstallDirectory(source.path());
     }
     void TearDown() override { installtest::RemoveConfiguration(); }
 
@@ -43,7 +41,7 @@ protected:
 };
 
 TEST_F(UpdateSystemWindowTest, TemplateFilterAndListingByType) {
-    CUpdateSystemDlg dialog;
+    CUpdateSystemDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_EQ(ui::GetText(hwnd), "Halvern System Updates");
         EXPECT_EQ(ui::GetItemText(hwnd, IDOK), "&Run");
@@ -83,7 +81,7 @@ TEST_F(UpdateSystemWindowTest, TemplateFilterAndListingByType) {
 }
 
 TEST_F(UpdateSystemWindowTest, RunRunsTheUpgradeBatchFileOfTheTypeFromTheInstallDirectory) {
-    CUpdateSystemDlg dialog;
+    CUpdateSystemDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_UPDATE_FILTER, "RK7"));
         ASSERT_TRUE(ui::WaitUntil([&] { return ui::ComboItems(hwnd, IDC_UPDATE_SYSTEM_LIST).size() == 1; }));
@@ -97,12 +95,10 @@ TEST_F(UpdateSystemWindowTest, RunRunsTheUpgradeBatchFileOfTheTypeFromTheInstall
         ui::ClickItem(hwnd, IDOK);
         EXPECT_TRUE(ui::WaitUntil([&] { return Records().size() == 2; }));
     });
-    // The application's install directory keeps its case.
-    EXPECT_EQ(theApp.m_strInstallDir, source.path());
 }
 
 TEST_F(UpdateSystemWindowTest, MessagesForNoSelectionAndAMissingDeviceTypesFile) {
-    CUpdateSystemDlg dialog;
+    CUpdateSystemDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         ui::ClickItem(hwnd, IDOK);
         ExpectMessage("You have to select a system device.");
@@ -115,9 +111,36 @@ TEST_F(UpdateSystemWindowTest, MessagesForNoSelectionAndAMissingDeviceTypesFile)
     EXPECT_TRUE(Records().empty());
 }
 
+TEST_F(UpdateSystemWindowTest, AMissingOrFailingUpgradeBatchFileIsReported) {
+    ::CreateDirectoryA((systems / "rova-mx01").c_str(), nullptr);
+    testenv::WriteFile(source / "mx-UPGRADE.bat", installtest::kFailingBatch);
+    CUpdateSystemDlg dialog(source.path(), installtest::ConfigurationPath());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_UPDATE_SYSTEM_LIST, "rova-lx01"));
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage("There is no upgrade batch file lx-UPGRADE (.com, .exe, .bat or .cmd) in the install directory " +
+                      source.path() + ", so rova-lx01 was not updated.");
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_UPDATE_SYSTEM_LIST, "rova-mx01"));
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage("The upgrade batch file " + source.path() +
+                      "\\mx-UPGRADE.bat ended with exit code 3, so the update of rova-mx01 may be incomplete.");
+        EXPECT_TRUE(::IsWindowVisible(hwnd));
+    });
+    EXPECT_EQ(Records(), Names{RecordLine("rova-mx01", "", "c:\\tarsel-tests\\update-source")});
+}
+
+TEST_F(UpdateSystemWindowTest, InstallDirectoryOnANetworkShareIsRefused) {
+    CUpdateSystemDlg dialog(installtest::kNetworkDirectory, installtest::ConfigurationPath());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_UPDATE_SYSTEM_LIST, "rova-rk701"));
+        ui::ClickItem(hwnd, IDOK);
+        ExpectMessage(installtest::kNetworkDirectoryRefused);
+    });
+}
+
 TEST_F(UpdateSystemWindowTest, WithoutConfigurationBothListsAreEmpty) {
     installtest::RemoveConfiguration();
-    CUpdateSystemDlg dialog;
+    CUpdateSystemDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         EXPECT_TRUE(ui::ComboItems(hwnd, IDC_UPDATE_FILTER).empty());
         EXPECT_TRUE(ui::ComboItems(hwnd, IDC_UPDATE_SYSTEM_LIST).empty());
@@ -139,7 +162,7 @@ TEST_F(UpdateSystemWindowTest, SystemNamesThatWouldRunOtherCommandsAreRefused) {
         {"a&pwn-rk701", "The system name a&pwn-rk701 may not contain \"&\", so it cannot be updated.\n" + allowed},
         {"k oxa-rk701", "The system name k oxa-rk701 may not contain blank, so it cannot be updated.\n" + allowed},
     };
-    CUpdateSystemDlg dialog;
+    CUpdateSystemDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         for (const Case& c : cases) {
             ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_UPDATE_SYSTEM_LIST, c.name));
@@ -151,7 +174,7 @@ TEST_F(UpdateSystemWindowTest, SystemNamesThatWouldRunOtherCommandsAreRefused) {
 }
 
 TEST_F(UpdateSystemWindowTest, EnterMovesToTheNextControl) {
-    CUpdateSystemDlg dialog;
+    CUpdateSystemDlg dialog(source.path(), installtest::ConfigurationPath());
     ui::RunModal(dialog, [&](HWND hwnd) {
         ui::FocusItem(hwnd, IDC_UPDATE_FILTER);
         ui::PressKey(::GetDlgItem(hwnd, IDC_UPDATE_FILTER), VK_RETURN);

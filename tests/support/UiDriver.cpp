@@ -145,6 +145,10 @@ void FocusItem(HWND dialog, int id) {
     ::SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(dialog, id)), TRUE);
 }
 
+void PostFocusItem(HWND dialog, int id) {
+    ::PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(dialog, id)), TRUE);
+}
+
 HWND FocusedItem(HWND dialog) {
     GUITHREADINFO info{};
     info.cbSize = sizeof(info);

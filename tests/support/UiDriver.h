@@ -50,6 +50,8 @@ std::string GetItemText(HWND dialog, int id);
 void SetItemText(HWND dialog, int id, const std::string& text);
 // Moves the focus to a control the way the dialog manager does (WM_NEXTDLGCTL).
 void FocusItem(HWND dialog, int id);
+// The same, posted: for a move whose handling may open a message box.
+void PostFocusItem(HWND dialog, int id);
 HWND FocusedItem(HWND dialog);
 // A mouse click on a control: it takes the focus, then reports its click.
 void ClickItem(HWND dialog, int id);

@@ -139,7 +139,6 @@ std::string Configuration(int blocks = kOperationCount, const std::string& heade
 class UtilitiesWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        theApp.CheckPlatform();
         testenv::RemoveTree("C:\\oxa");
         for (const char* system : {"rova-rk701", "rova-rk702", "kbzt-lx01", "rova-xyz01", "nodash", "abc-01"})
             ::CreateDirectoryA(("C:\\oxa\\" + std::string(system)).c_str(), nullptr) || MakeRoot(system);
@@ -717,8 +716,10 @@ TEST_F(UtilitiesWindowTest, MainWindowOpensItWhileTheServerRuns) {
     ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_IDLE_PROCESS_PATH), server));
     testenv::ChildProcess process;
     ASSERT_TRUE(process.Start("\"" + server + "\""));
-    ASSERT_TRUE(ui::WaitUntil([] { return CInstallUtilityDlg::IsNfsServerRunning(); }, 5000));
-    CInstallUtilityDlg main;
+    CInstallUtilityApp app("tarsel-tests-utilities-app");
+    app.CheckPlatform();
+    ASSERT_TRUE(ui::WaitUntil([&] { return CInstallUtilityDlg::IsNfsServerRunning(app.m_dwPlatformId); }, 5000));
+    CInstallUtilityDlg main(app);
     ui::RunModal(main, [&](HWND hwnd) {
         ui::ClickItem(hwnd, IDC_UTILITIES);
         HWND utilities = ui::WaitForDialog("Halvern Utilities");

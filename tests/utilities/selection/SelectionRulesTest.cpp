@@ -2,8 +2,8 @@
 // filter lists, the operation table against real configuration files, the
 // version searches and the version texts.
 #include "catalogue/CUtilityCatalogue.h"
-#include "install/SystemName.h"
 #include "resources/resource.h"
+#include "shared/SystemName.h"
 #include "utilities/OperationControls.h"
 #include "utilities/SystemFilter.h"
 #include "utilities/VersionNames.h"

@@ -1,4 +1,4 @@
-#include "app/AppIcons.h"
+#include "shared/AppIcons.h"
 
 #include "resources/resource.h"
 

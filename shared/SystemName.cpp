@@ -1,4 +1,4 @@
-#include "install/SystemName.h"
+#include "shared/SystemName.h"
 
 #include <cstdio>
 

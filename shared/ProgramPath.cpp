@@ -1,4 +1,4 @@
-#include "app/ProgramPath.h"
+#include "shared/ProgramPath.h"
 
 #include <windows.h>
 

@@ -1,0 +1,27 @@
+// What became of one run of a setup, upgrade or package batch file: enough to
+// tell the user, and to keep a record of it.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+struct BatchRun {
+    // The batch file as found (full path with its extension); empty when it
+    // was not looked for or not found.
+    std::string batchFile;
+    // The interpreter's command and the directory it ran in; empty when the
+    // run was refused before.
+    std::string commandLine;
+    std::string workingDirectory;
+    // When the interpreter was started and when it ended (both unset when it
+    // did not run).
+    std::chrono::system_clock::time_point started;
+    std::chrono::system_clock::time_point ended;
+    // True when the interpreter ran to its end; `exitCode` is then its code.
+    bool ran = false;
+    unsigned long exitCode = 0;
+    // Why the run was refused or failed, as told to the user; empty on success.
+    std::string failure;
+
+    bool Succeeded() const { return ran && exitCode == 0; }
+};
