@@ -159,12 +159,18 @@ std::string NewlyClipped(const std::map<std::string, bool>& at96, const std::map
     return clipped;
 }
 
+// The application object the program's windows belong to.
+CInstallUtilityApp& TestApp() {
+    static CInstallUtilityApp app("tarsel-tests-display-app");
+    return app;
+}
+
 class HighDpiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(SetThreadAwareness(), nullptr);
-        theApp.CheckPlatform();
-        theApp.m_strInstallDir.clear();
+        TestApp().CheckPlatform();
+        TestApp().m_strInstallDir.clear();
         // The demo's configuration and systems, for a Utilities window with
         // everything in it.
         const std::string source = testenv::FromBuildPath(TARSEL_SOURCE_DIR);
@@ -187,7 +193,7 @@ protected:
 // The screen of the test's prefix is at 150 %, and the program's windows
 // (made per-monitor aware by its manifest) are at that DPI.
 TEST_F(HighDpiTest, WindowsOfTheProgramAreAtTheScreensDpi) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(TestApp());
     ui::RunModal(dialog, [&](HWND hwnd) { EXPECT_EQ(win::WindowDpi(hwnd), kScreenDpi); });
 }
 
@@ -201,7 +207,7 @@ struct ExampleLine {
 ExampleLine MeasureMainWindow(HANDLE awareness) {
     ExampleLine line;
     ThreadDpiAwareness windowThread(awareness);
-    CInstallUtilityDlg dialog;
+    CInstallUtilityDlg dialog(TestApp());
     ui::RunModal(dialog, [&](HWND hwnd) {
         ThreadDpiAwareness driverThread(awareness);
         HWND label = ::GetDlgItem(hwnd, IDC_EXAMPLE_LABEL);
@@ -322,7 +328,7 @@ TEST_F(HighDpiTest, MovingToAMonitorOfAnotherDpiRescales) {
     const ExampleLine reference = MeasureMainWindow(kUnaware);
     const UtilitiesFonts referenceFonts = MeasureUtilitiesWindow(kUnaware);
 
-    CInstallUtilityDlg main;
+    CInstallUtilityDlg main(TestApp());
     ui::RunModal(main, [&](HWND hwnd) {
         HWND label = ::GetDlgItem(hwnd, IDC_EXAMPLE_LABEL);
         const PaintedBox before = PaintedPixels(label, kExampleGreen);
