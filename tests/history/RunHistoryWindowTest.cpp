@@ -2,6 +2,7 @@
 // the test: the rows newest first and their colours, the filter by system,
 // Enter and a double-click on a run, Open Folder, a missing file, the
 // keyboard; and the main window's system-menu item that opens it.
+#include "app/CInstallUtilityApp.h"
 #include "app/CInstallUtilityDlg.h"
 #include "history/CRunHistoryDlg.h"
 #include "history/HistoryFileNames.h"
@@ -335,7 +336,8 @@ TEST_F(RunHistoryWindowTest, MissingOrEmptyFileGivesAnEmptyList) {
 }
 
 TEST(MainWindowSystemMenu, RunHistoryOpensTheHistoryWindow) {
-    CInstallUtilityDlg dialog;
+    CInstallUtilityApp app("tarsel-tests-history-app");
+    CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
         char item[128] = "";
         ASSERT_GT(::GetMenuStringA(::GetSystemMenu(hwnd, FALSE), IDM_RUN_HISTORY, item, sizeof item, MF_BYCOMMAND),
