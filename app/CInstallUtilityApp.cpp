@@ -2,6 +2,8 @@
 
 #include "app/CInstallUtilityDlg.h"
 #include "app/PlatformName.h"
+#include "app/SettingsPath.h"
+#include "shared/ProgramPath.h"
 #include "window/AppContext.h"
 #include "window/AppMessageBox.h"
 
@@ -10,7 +12,8 @@
 
 const char* const kApplicationName = "Tarsel Install Utility";
 
-CInstallUtilityApp::CInstallUtilityApp(const char* instanceName) {
+CInstallUtilityApp::CInstallUtilityApp(const char* instanceName)
+    : m_runHistory(HistoryFolderOf(ProgramDirectoryOf(GetProgramPath()))) {
     win::CAppContext::SetAppName(kApplicationName);
     m_instanceGuard.emplace(instanceName);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/CInstanceMutex.h"
+#include "history/CRunHistory.h"
 #include "utilities/CRunningPrograms.h"
 
 #include <windows.h>
@@ -43,6 +44,8 @@ public:
     // The operation programs started from the Utilities windows that still
     // run: kept for the whole life of the program, whatever window closes.
     CRunningPrograms m_runningPrograms;
+    // The run history beside the program, shared by every window that runs something.
+    CRunHistory m_runHistory;
 
 private:
     // Made last and ended first (see the constructor and destructor).

@@ -213,6 +213,7 @@ bool CInstallUtilityDlg::CheckInstallDirectory() {
 void CInstallUtilityDlg::OnInstallSystem() {
     if (!CheckInstallDirectory()) return;
     CInstallSystemDlg window(m_app.m_strInstallDir);
+    window.SetRunHistory(&m_app.m_runHistory);
     window.DoModal();
 }
 
@@ -220,6 +221,7 @@ void CInstallUtilityDlg::OnUpdateSystem() {
     if (!CheckInstallDirectory()) return;
     // On the heap: the window holds the whole catalogue.
     auto window = std::make_unique<CUpdateSystemDlg>(m_app.m_strInstallDir, m_strConfigurationPath);
+    window->SetRunHistory(&m_app.m_runHistory);
     window->DoModal();
 }
 
@@ -235,12 +237,13 @@ void CInstallUtilityDlg::OnUtilities() {
         return;
     }
     // On the heap: the window holds the whole catalogue.
-    auto utilities = std::make_unique<CUtilitiesDlg>(m_app.m_runningPrograms);
+    auto utilities = std::make_unique<CUtilitiesDlg>(m_app.m_runningPrograms, &m_app.m_runHistory);
     utilities->DoModal();
 }
 
 void CInstallUtilityDlg::OnInstallApps() {
     // On the heap: the window holds the whole catalogue.
     auto window = std::make_unique<CInstallAppsDlg>(m_app.m_strInstallDir, m_strConfigurationPath);
+    window->SetRunHistory(&m_app.m_runHistory);
     window->DoModal();
 }

@@ -9,6 +9,8 @@ struct BatchRun {
     // The batch file as found (full path with its extension); empty when it
     // was not looked for or not found.
     std::string batchFile;
+    // The system it was run for (empty for an application package).
+    std::string system;
     // The interpreter's command and the directory it ran in; empty when the
     // run was refused before.
     std::string commandLine;

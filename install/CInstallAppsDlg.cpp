@@ -1,5 +1,6 @@
 #include "install/CInstallAppsDlg.h"
 
+#include "install/BatchRunRecord.h"
 #include "install/CommandLines.h"
 #include "install/CommandRunner.h"
 #include "install/InstallProcedures.h"
@@ -96,5 +97,5 @@ bool CInstallAppsDlg::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
 
 void CInstallAppsDlg::OnOK() {
     // Setup: the window stays open afterwards.
-    RunPackageBatchFile(m_strInstallDir, m_strProgram, m_strBatch);
+    RecordBatchRun(m_history, RunPackageBatchFile(m_strInstallDir, m_strProgram, m_strBatch), kRunKindPackage);
 }

@@ -6,6 +6,7 @@
 // Its owner hands it the install directory and the configuration file's path.
 #pragma once
 
+#include "history/CRunHistory.h"
 #include "catalogue/CUtilityCatalogue.h"
 #include "shared/AppIcons.h"
 #include "window/ComboBox.h"
@@ -17,6 +18,8 @@ class CInstallAppsDlg : public win::CDialogBase {
 public:
     CInstallAppsDlg(const std::string& installDirectory, const std::string& configurationPath,
                     HWND parent = nullptr);
+    // Every run of the window's batch file is recorded there (none when null).
+    void SetRunHistory(CRunHistory* history) { m_history = history; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -41,4 +44,6 @@ private:
     std::string m_strProgram;
     std::string m_strBatch;
     AppIcons m_hIcon;
+
+    CRunHistory* m_history = nullptr;
 };

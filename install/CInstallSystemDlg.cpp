@@ -1,5 +1,6 @@
 #include "install/CInstallSystemDlg.h"
 
+#include "install/BatchRunRecord.h"
 #include "install/CommandRunner.h"
 #include "install/DeviceTypesFile.h"
 #include "install/InstallTexts.h"
@@ -75,5 +76,7 @@ void CInstallSystemDlg::OnRun() {
         win::AppMessageBox(messages::kSelectCallLettersAndType);
         return;
     }
-    if (InstallNewSystem(m_strInstallDir, callLetters, systemType).Succeeded()) win::AppMessageBox(messages::kInstallationSuccessful);
+    const BatchRun run = InstallNewSystem(m_strInstallDir, callLetters, systemType);
+    RecordBatchRun(m_history, run, kRunKindInstall);
+    if (run.Succeeded()) win::AppMessageBox(messages::kInstallationSuccessful);
 }

@@ -6,6 +6,7 @@
 // leaves in lower case.
 #pragma once
 
+#include "history/CRunHistory.h"
 #include "shared/AppIcons.h"
 #include "window/ComboBox.h"
 #include "window/DialogBase.h"
@@ -16,6 +17,8 @@
 class CInstallSystemDlg : public win::CDialogBase {
 public:
     explicit CInstallSystemDlg(std::string& installDirectory, HWND parent = nullptr);
+    // Every run of the window's batch file is recorded there (none when null).
+    void SetRunHistory(CRunHistory* history) { m_history = history; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -33,4 +36,6 @@ private:
     win::CComboBox m_comboSystemType;
     win::CControl m_buttonRun;
     AppIcons m_hIcon;
+
+    CRunHistory* m_history = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "install/CUpdateSystemDlg.h"
 
+#include "install/BatchRunRecord.h"
 #include "install/CommandRunner.h"
 #include "install/InstallTexts.h"
 #include "install/InstallProcedures.h"
@@ -106,5 +107,6 @@ void CUpdateSystemDlg::OnOK() {
         win::AppMessageBox(messages::kSelectSystem);
         return;
     }
-    UpdateInstalledSystem(m_strInstallDir, systemName, SystemTypeFromName(systemName));
+    RecordBatchRun(m_history, UpdateInstalledSystem(m_strInstallDir, systemName, SystemTypeFromName(systemName)),
+                   kRunKindUpdate);
 }

@@ -5,6 +5,7 @@
 // Its owner hands it the install directory and the configuration file's path.
 #pragma once
 
+#include "history/CRunHistory.h"
 #include "catalogue/CUtilityCatalogue.h"
 #include "shared/AppIcons.h"
 #include "window/ComboBox.h"
@@ -16,6 +17,8 @@ class CUpdateSystemDlg : public win::CDialogBase {
 public:
     CUpdateSystemDlg(const std::string& installDirectory, const std::string& configurationPath,
                      HWND parent = nullptr);
+    // Every run of the window's batch file is recorded there (none when null).
+    void SetRunHistory(CRunHistory* history) { m_history = history; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -38,4 +41,6 @@ private:
     win::CComboBox m_comboFilter;
     win::CComboBox m_comboSystem;
     AppIcons m_hIcon;
+
+    CRunHistory* m_history = nullptr;
 };

@@ -88,6 +88,7 @@ BatchRun InstallNewSystem(std::string& installDirectory, const std::string& call
         return Reported(std::move(run), install_messages::NoFreeSystemNumber(kSystemRoot, baseName));
 
     const std::string systemDirectory = SystemDirectoryPath(systemName);
+    run.system = systemName;
     const std::string nameFile = ToLowerAscii(systemDirectory + "\\" + kSystemNameFile);
     {
         std::ofstream file(nameFile, std::ios::out | std::ios::trunc);
@@ -128,6 +129,7 @@ BatchRun UpdateInstalledSystem(const std::string& installDirectory, const std::s
     run.batchFile = *upgrade;
 
     run.workingDirectory = ToLowerAnsi(installDirectory);
+    run.system = systemName;
     run.commandLine = UpgradeCommand(run.workingDirectory, systemType, systemName);
     RunFromWorkingDirectory(run);
     if (!run.ran) return Reported(std::move(run), update_messages::kInterpreterNotStarted);

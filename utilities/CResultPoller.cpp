@@ -1,8 +1,10 @@
 #include "utilities/CResultPoller.h"
 
+#include "utilities/CMessagePaneText.h"
 #include "utilities/CResultProtocol.h"
 #include "utilities/ResultFileText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -147,6 +149,107 @@ private:
     std::optional<Held> m_held;
 };
 
+// Follows the message file as it grows: each read takes only the bytes added
+// since the last one and turns them into a change at the end of the pane.
+// When the part read before has changed (the file was made anew, or its
+// bytes before the old end differ) the file is read from its beginning and
+// the pane's whole text replaced. A file that shrinks or is rewritten without
+// growing is not read until it is longer than what was read.
+class MessageFollower {
+public:
+    explicit MessageFollower(const std::string& workDir) : m_path(workDir + kMessageFileName) {}
+
+    bool Grew() const
+    {
+        const FileStamp stamp = StampOf(m_path);
+        return stamp.exists && stamp.size > m_readSize;
+    }
+
+    // The pane's change when the file grew, or nothing.
+    std::optional<RunEvent> Read()
+    {
+        win::UniqueHandleKernel file(::CreateFileA(m_path.c_str(), GENERIC_READ,
+                                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!file || !::GetFileInformationByHandle(file.get(), &info))
+            return std::nullopt;
+        const std::uint64_t size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        if (size <= m_readSize)
+            return std::nullopt;
+        const Identity identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow,
+                                info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime};
+        bool continues = m_readSize > 0 && identity == m_identity;
+        if (continues && !m_lastBytes.empty())
+            continues = ReadFrom(file.get(), m_readSize - m_lastBytes.size(), m_lastBytes.size()) == m_lastBytes;
+        const std::uint64_t from = continues ? m_readSize : 0;
+        const std::string added = ReadFrom(file.get(), from, SIZE_MAX);
+        if (!continues)
+            m_text.Reset();
+        m_identity = identity;
+        m_readSize = from + added.size();
+        KeepLastBytes(continues, added);
+
+        CMessagePaneText::Edit edit = m_text.Add(added);
+        RunEvent event;
+        event.kind = continues ? RunEventKind::MessagesAppended : RunEventKind::MessagesReplaced;
+        event.retract = edit.retract;
+        event.text = std::move(edit.append);
+        // A file that gives no text leaves the pane as it is.
+        if (event.text.empty() && event.retract == 0)
+            return std::nullopt;
+        return event;
+    }
+
+private:
+    struct Identity {
+        DWORD volume = 0, indexHigh = 0, indexLow = 0, createdHigh = 0, createdLow = 0;
+        bool operator==(const Identity& other) const
+        {
+            return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow &&
+                   createdHigh == other.createdHigh && createdLow == other.createdLow;
+        }
+    };
+    // How much of the end of what was read is compared before reading on.
+    static constexpr std::size_t kComparedBytes = 4096;
+
+    static std::string ReadFrom(HANDLE file, std::uint64_t offset, std::size_t limit)
+    {
+        LARGE_INTEGER position{};
+        position.QuadPart = static_cast<LONGLONG>(offset);
+        std::string content;
+        if (!::SetFilePointerEx(file, position, nullptr, FILE_BEGIN))
+            return content;
+        char buffer[65536];
+        DWORD read = 0;
+        while (content.size() < limit &&
+               ::ReadFile(file, buffer, static_cast<DWORD>(std::min<std::size_t>(sizeof buffer, limit - content.size())),
+                          &read, nullptr) &&
+               read > 0)
+            content.append(buffer, read);
+        return content;
+    }
+
+    void KeepLastBytes(bool continues, const std::string& added)
+    {
+        if (!continues)
+            m_lastBytes.clear();
+        if (added.size() >= kComparedBytes) {
+            m_lastBytes.assign(added, added.size() - kComparedBytes, kComparedBytes);
+            return;
+        }
+        m_lastBytes += added;
+        if (m_lastBytes.size() > kComparedBytes)
+            m_lastBytes.erase(0, m_lastBytes.size() - kComparedBytes);
+    }
+
+    std::string m_path;
+    std::uint64_t m_readSize = 0;
+    Identity m_identity;
+    std::string m_lastBytes;
+    CMessagePaneText m_text;
+};
+
 }  // namespace
 
 CResultPoller::~CResultPoller()
@@ -223,9 +326,9 @@ DWORD WINAPI CResultPoller::ResultPollProc(void* parameter)
 void CResultPoller::Follow(Run& run)
 {
     const std::string resultPath = run.workDir + kResultFileName;
-    const std::string messagePath = run.workDir + kMessageFileName;
     CResultProtocol protocol(run.runningProgram);
     ProgressFollower progress(run.workDir);
+    MessageFollower messages(run.workDir);
 
     // Wakes the worker when a file of the working directory is created,
     // renamed, written or grows; without it (no such directory) the worker
@@ -236,24 +339,18 @@ void CResultPoller::Follow(Run& run)
 
     // The settle pause; false when a stop request ends it.
     const auto settle = [&run] { return ::WaitForSingleObject(run.wake.get(), kSettleMs) == WAIT_TIMEOUT; };
-    const auto messagesGrew = [&] {
-        const FileStamp stamp = StampOf(messagePath);
-        return stamp.exists && protocol.MessageFileGrew(stamp.size);
-    };
     const auto readMessages = [&] {
-        const FileStamp stamp = StampOf(messagePath);
-        if (!stamp.exists || !protocol.MessageFileGrew(stamp.size))
-            return;
-        if (const std::optional<std::string> content = ReadWhole(messagePath)) {
-            if (std::optional<std::string> text = protocol.OnMessageFile(content->size(), *content))
-                run.Report(RunEventKind::MessagesReplaced, std::move(*text));
+        if (std::optional<RunEvent> change = messages.Read()) {
+            change->run = run.number;
+            if (!run.stopRequested)
+                run.queue->Push(run.target, std::move(*change));
         }
     };
 
     while (!run.stopRequested) {
         const bool resultThere = StampOf(resultPath).exists;
         const bool progressNews = !resultThere && progress.HasNews();
-        const bool messageNews = messagesGrew();
+        const bool messageNews = messages.Grew();
         if (resultThere || progressNews || messageNews) {
             if (!settle())
                 break;

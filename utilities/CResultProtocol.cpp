@@ -25,14 +25,3 @@ std::optional<std::string> CResultProtocol::OnProgressFile(std::string_view cont
     outcome = InProgressText(runningProgram);
     return outcome;
 }
-
-std::optional<std::string> CResultProtocol::OnMessageFile(std::uint64_t size, std::string_view content)
-{
-    if (!MessageFileGrew(size))
-        return std::nullopt;
-    lastMessageSize = size;
-    std::string text = MessageTextFromFile(content);
-    if (text.empty())
-        return std::nullopt;
-    return text;
-}

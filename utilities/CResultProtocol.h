@@ -3,7 +3,6 @@
 // files; this class decides, so the rules can be tested without files.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,13 +24,6 @@ public:
     // restarts the time-out.
     std::optional<std::string> OnProgressFile(std::string_view content);
 
-    // True when a message file of this size has to be read: it has grown
-    // since the last reading.
-    bool MessageFileGrew(std::uint64_t size) const { return size > lastMessageSize; }
-    // The message file of this size was read. Returns the pane's new text, or
-    // nothing when the file gave no text.
-    std::optional<std::string> OnMessageFile(std::uint64_t size, std::string_view content);
-
     bool IsDone() const { return done; }
 
 private:
@@ -41,6 +33,5 @@ private:
     // a run that reported progress (with "OPERATION ERROR").
     std::string outcome;
     std::string progressValue;
-    std::uint64_t lastMessageSize = 0;
     bool done = false;
 };

@@ -8,9 +8,20 @@ void CRunEventQueue::Push(HWND target, RunEvent event)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     const unsigned run = event.run;
-    if (event.kind == RunEventKind::MessagesAppended && !m_events.empty() &&
-        m_events.back().kind == RunEventKind::MessagesAppended && m_events.back().run == run) {
-        m_events.back().text += event.text;
+    RunEvent* waiting = m_events.empty() ? nullptr : &m_events.back();
+    if (event.kind == RunEventKind::MessagesAppended && waiting != nullptr && waiting->run == run &&
+        (waiting->kind == RunEventKind::MessagesAppended || waiting->kind == RunEventKind::MessagesReplaced)) {
+        // The change applied to the waiting text; what it takes back beyond
+        // that text is taken from the pane.
+        std::string& text = waiting->text;
+        if (event.retract <= text.size()) {
+            text.erase(text.size() - event.retract);
+        } else {
+            if (waiting->kind == RunEventKind::MessagesAppended)
+                waiting->retract += event.retract - text.size();
+            text.clear();
+        }
+        text += event.text;
     } else {
         m_events.push_back(std::move(event));
     }

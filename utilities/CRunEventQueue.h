@@ -17,7 +17,8 @@ enum class RunEventKind {
     ProgressReport,
     // The message pane's whole text.
     MessagesReplaced,
-    // Text to add at the end of the message pane.
+    // A change at the end of the message pane: `retract` characters are
+    // dropped from its end, then the text is added.
     MessagesAppended,
     // The result file was read: the text is the status text that ends the
     // run, the value the result it reported.
@@ -32,14 +33,15 @@ struct RunEvent {
     RunEventKind kind = RunEventKind::ProgressReport;
     std::string text;
     std::string value;
+    std::size_t retract = 0;
 };
 
 class CRunEventQueue {
 public:
     // Worker side. Queues `event` and posts WM_UTIL_SHOW_TEXT to `target`
-    // unless one is already waiting; text added to the pane joins an addition
-    // of the same run that is still waiting, so a fast writer never floods
-    // the window. When the post fails (the window is gone) the queue is
+    // unless one is already waiting; a change at the end of the pane joins a
+    // change (or a whole text) of the same run that is still waiting, so at
+    // most one text waits and a fast writer never floods the window. When the post fails (the window is gone) the queue is
     // emptied.
     void Push(HWND target, RunEvent event);
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cctype>
 
-std::string CRunningPrograms::DirectoryKey(const std::string& workDir)
+std::string CRunningPrograms::PathKey(const std::string& path)
 {
-    std::string key = workDir;
+    std::string key = path;
     char full[MAX_PATH * 2] = "";
-    const DWORD length = ::GetFullPathNameA(workDir.c_str(), sizeof full, full, nullptr);
+    const DWORD length = ::GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
     if (length > 0 && length < sizeof full)
         key = full;
     while (key.size() > 3 && (key.back() == '\\' || key.back() == '/'))
@@ -31,7 +31,7 @@ void CRunningPrograms::ForgetEnded()
 std::string CRunningPrograms::ProgramRunningIn(const std::string& workDir)
 {
     ForgetEnded();
-    const std::string key = DirectoryKey(workDir);
+    const std::string key = PathKey(workDir);
     for (const Entry& entry : m_entries) {
         if (entry.directoryKey == key)
             return entry.program;
@@ -39,10 +39,35 @@ std::string CRunningPrograms::ProgramRunningIn(const std::string& workDir)
     return std::string();
 }
 
+namespace {
+
+std::pair<std::uint64_t, std::uint64_t> SizeAndWriteTime(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return {0, 0};
+    return {(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+            (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                data.ftLastWriteTime.dwLowDateTime};
+}
+
+}  // namespace
+
+void CRunningPrograms::NoteMessagesKept(const std::string& messageFile)
+{
+    m_keptMessages[PathKey(messageFile)] = SizeAndWriteTime(messageFile);
+}
+
+bool CRunningPrograms::WereMessagesKept(const std::string& messageFile) const
+{
+    const auto kept = m_keptMessages.find(PathKey(messageFile));
+    return kept != m_keptMessages.end() && kept->second == SizeAndWriteTime(messageFile);
+}
+
 void CRunningPrograms::Add(const std::string& workDir, const std::string& program, win::UniqueHandleKernel process)
 {
     if (!process)
         return;
     ForgetEnded();
-    m_entries.push_back(Entry{DirectoryKey(workDir), program, std::move(process)});
+    m_entries.push_back(Entry{PathKey(workDir), program, std::move(process)});
 }

@@ -8,6 +8,8 @@
 
 #include "window/UniqueHandle.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,13 @@ public:
     // Keeps `process` (its handle) until the program has ended.
     void Add(const std::string& workDir, const std::string& program, win::UniqueHandleKernel process);
 
+    // The message files of runs are kept in the run history when the runs
+    // end. A program left running goes on writing after that, so before a
+    // launch deletes a message file it is kept again, unless it is just as it
+    // was when it was last kept (its size and write time).
+    void NoteMessagesKept(const std::string& messageFile);
+    bool WereMessagesKept(const std::string& messageFile) const;
+
 private:
     struct Entry {
         std::string directoryKey;
@@ -29,8 +38,10 @@ private:
 
     void ForgetEnded();
     // Full path, upper case, without a trailing "\": one key for every
-    // spelling of a directory.
-    static std::string DirectoryKey(const std::string& workDir);
+    // spelling of a directory or file.
+    static std::string PathKey(const std::string& path);
 
     std::vector<Entry> m_entries;
+    // Size and write time of each message file when it was last kept.
+    std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> m_keptMessages;
 };

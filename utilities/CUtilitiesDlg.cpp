@@ -1,6 +1,8 @@
 #include "utilities/CUtilitiesDlg.h"
 
 #include "catalogue/PathHelpers.h"
+#include "history/RunEnvironment.h"
+#include "history/RunHistoryMenu.h"
 #include "resources/resource.h"
 #include "shared/ProgramPath.h"
 #include "shared/SystemName.h"
@@ -38,8 +40,8 @@ std::string InDirectory(const std::string& directory, const char* name) {
 
 }  // namespace
 
-CUtilitiesDlg::CUtilitiesDlg(CRunningPrograms& runningPrograms, HWND parent)
-    : CDialogBase(IDD_UTILITIES, parent), m_runningPrograms(runningPrograms) {}
+CUtilitiesDlg::CUtilitiesDlg(CRunningPrograms& runningPrograms, CRunHistory* history, HWND parent)
+    : CDialogBase(IDD_UTILITIES, parent), m_runningPrograms(runningPrograms), m_history(history) {}
 
 std::string CUtilitiesDlg::ConfigurationPath() const { return m_strAppDir + kConfigurationFileName; }
 
@@ -55,6 +57,7 @@ BOOL CUtilitiesDlg::OnInitDialog() {
     m_nTicks = 0;
 
     m_hIcon.SetOn(GetHwnd());
+    AppendRunHistoryMenuItem(GetHwnd());
 
     m_crText = RGB(0, 0, 0xAA);
     m_crBackground = RGB(0xEE, 0xEE, 0xEE);
@@ -71,6 +74,9 @@ BOOL CUtilitiesDlg::OnInitDialog() {
 
     FillFilterList();
     FillSystemList(m_catalogue.systemPath);
+
+    // A long operation log is never cut short.
+    m_editMessages.RemoveTextLimit();
 
     m_editStatus.SetFontStyle(FS_BOLD, 0, true);
     m_editStatus.SetTextColor(m_crText);
@@ -149,6 +155,7 @@ void CUtilitiesDlg::OnSystemChange() {
 void CUtilitiesDlg::ClearStatusAndMessages() {
     m_editStatus.SetText(" ");
     m_editMessages.SetText(" ");
+    m_bPaneHoldsRun = false;
 }
 
 void CUtilitiesDlg::SelectOperation(const OperationControl& operation) {
@@ -170,6 +177,7 @@ void CUtilitiesDlg::SelectOperation(const OperationControl& operation) {
     m_bFirmwareVersion = operation.versionKind == VersionKind::Firmware;
     m_bSetVersion = operation.versionKind == VersionKind::Set;
     m_bSingleFirmwareVersion = operation.versionKind == VersionKind::SingleFirmware;
+    m_strOperationName = operation.displayName;
 }
 
 void CUtilitiesDlg::FillVersionList(const std::string& pattern, bool releaseNames) {
@@ -226,22 +234,26 @@ void CUtilitiesDlg::OnExecuteUtility() {
         return;
     }
     m_strWorkDir = launch.workDir;
+    m_strRunningProgram = launch.programName;
+    m_strProgramPath = programFile;
+    KeepEarlierMessages();
     if (!DeleteEarlierResults()) return;
 
-    m_strRunningProgram = launch.programName;
-    m_strProgramPath = launch.programPath;
+    BeginRecord();
     StartedProgram started = StartOperationProgram(programFile, m_strWorkDir);
     if (!started.process) {
         // Nothing runs, so nothing will answer: the run ends here.
         m_editStatus.StopFlash(FLASH_TEXT);
         m_editStatus.SetTextColor(kFailureTextColor);
         m_editStatus.SetText(NotStartedText(m_strRunningProgram, started.failure));
+        FinishRecord(kOutcomeNotStarted, started.failure);
         return;
     }
     m_runningPrograms.Add(m_strWorkDir, m_strRunningProgram, std::move(started.process));
 
     ++m_nRun;
     m_bInProgress = true;
+    m_bPaneHoldsRun = false;
     m_editStatus.SetText(InProgressText(m_strRunningProgram));
     m_editStatus.SetTextColor(kRunningTextColor);
     m_editStatus.SetTextFlashColors(kFlashRed, kFlashBackground);
@@ -290,6 +302,7 @@ void CUtilitiesDlg::OnDone() {
         m_poller.Join(CResultPoller::kCloseWaitMs);
         EndRun();
     }
+    if (m_bRecordOpen) FinishRecord(kOutcomeLeftRunning, std::string());
     StopTimeOut();
     EndDialog(IDCANCEL);
 }
@@ -313,6 +326,47 @@ void CUtilitiesDlg::EndRun() {
     ::SetCurrentDirectoryA(m_strAppDir.c_str());
 }
 
+void CUtilitiesDlg::BeginRecord() {
+    m_record = RunRecord();
+    m_record.started = CurrentLocalTime();
+    m_record.kind = kRunKindOperation;
+    m_record.system = m_comboSystem.GetText();
+    m_record.operation = m_strOperationName;
+    if (ChosenVersionKind() != VersionKind::None) m_record.version = m_strVersion;
+    m_record.program = m_strProgramPath;
+    m_record.workingDirectory = m_strWorkDir;
+    m_bRecordOpen = true;
+}
+
+void CUtilitiesDlg::FinishRecord(const char* outcome, const std::string& detail, bool tellFailure) {
+    m_bRecordOpen = false;
+    if (m_history == nullptr) return;
+    m_record.ended = CurrentLocalTime();
+    m_record.outcome = outcome;
+    m_record.detail = detail;
+    const std::string messageFile = m_record.workingDirectory + kMessageFileName;
+    m_record.messagesFile =
+        m_history->KeepMessages(messageFile, m_record.started, m_record.system, m_record.operation);
+    if (!m_record.messagesFile.empty()) m_runningPrograms.NoteMessagesKept(messageFile);
+    m_history->Record(m_record);
+    if (!tellFailure) return;
+    if (const std::optional<std::string> failure = m_history->TakeFailureToTell())
+        win::AppMessageBox(*failure, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CUtilitiesDlg::KeepEarlierMessages() {
+    if (m_history == nullptr) return;
+    const std::string messageFile = m_strWorkDir + kMessageFileName;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExA(messageFile.c_str(), GetFileExInfoStandard, &data)) return;
+    if (m_runningPrograms.WereMessagesKept(messageFile)) return;
+    const std::string kept = m_history->KeepMessages(messageFile, LocalTimeFromFileTime(data.ftCreationTime),
+                                                     m_comboSystem.GetText(), m_strOperationName);
+    if (!kept.empty()) m_runningPrograms.NoteMessagesKept(messageFile);
+    if (const std::optional<std::string> failure = m_history->TakeFailureToTell())
+        win::AppMessageBox(*failure, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CUtilitiesDlg::OnTimer(UINT_PTR timerId) {
     if (timerId != kOperationTimerId || !m_bTimeOutRunning) return;
     ++m_nTicks;
@@ -326,6 +380,7 @@ void CUtilitiesDlg::OnTimer(UINT_PTR timerId) {
     m_editStatus.SetTextColor(kFailureTextColor);
     EndRun();
     m_editStatus.SetText(TimeOutFailureText(m_strRunningProgram));
+    if (m_bRecordOpen) FinishRecord(kOutcomeTimedOut, std::string());
 }
 
 void CUtilitiesDlg::OnRunEvents() {
@@ -342,12 +397,24 @@ void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
         StartTimeOut();
         break;
     case RunEventKind::MessagesReplaced:
-        m_editMessages.SetText(event.text);
+        m_strMessages = event.text;
+        m_editMessages.SetText(m_strMessages);
+        m_bPaneHoldsRun = true;
         // Down to the newest lines. The pane wraps its lines, so a sideways
         // scroll would only hide the start of each of them.
         m_editMessages.ScrollLines(kMessageScroll);
         break;
     case RunEventKind::MessagesAppended:
+        m_strMessages.erase(m_strMessages.size() - std::min(event.retract, m_strMessages.size()));
+        m_strMessages += event.text;
+        // Only the end of the pane changes, unless the pane was blanked meanwhile.
+        if (m_bPaneHoldsRun) {
+            m_editMessages.ReplaceEnd(event.retract, event.text);
+        } else {
+            m_editMessages.SetText(m_strMessages);
+            m_bPaneHoldsRun = true;
+        }
+        m_editMessages.ScrollLines(kMessageScroll);
         break;
     case RunEventKind::Outcome:
         if (!m_bInProgress) break;
@@ -355,10 +422,15 @@ void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
         StopTimeOut();
         m_editStatus.SetText(event.text);
         EndRun();
+        if (event.text == kOperationCompletedText)
+            FinishRecord(kOutcomeCompleted, std::string());
+        else
+            FinishRecord(kOutcomeError, event.value);
         break;
     case RunEventKind::EndedWithoutOutcome:
         // No outcome to show: the time-out, still running, reports the run.
         m_bInProgress = false;
+        FinishRecord(kOutcomeError, "result file without a result line");
         break;
     }
 }
@@ -375,6 +447,8 @@ void CUtilitiesDlg::OnDestroy() {
     m_poller.Join(CResultPoller::kCloseWaitMs);
     StopTimeOut();
     if (m_bInProgress) EndRun();
+    // No message box while the window goes.
+    if (m_bRecordOpen) FinishRecord(kOutcomeLeftRunning, std::string(), false);
     m_helpPopup.Close();
 }
 
@@ -384,6 +458,12 @@ bool CUtilitiesDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_UTIL_SHOW_TEXT:
         OnRunEvents();
         return true;
+    case WM_SYSCOMMAND:
+        if (IsRunHistoryCommand(wParam)) {
+            ShowRunHistory(m_strAppDir, GetHwnd());
+            return true;
+        }
+        return CDialogBase::OnMessage(message, wParam, lParam, result);
     case WM_DESTROY:
         OnDestroy();
         return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "catalogue/CUtilityCatalogue.h"
+#include "history/CRunHistory.h"
 #include "controls/CStatusDisplay.h"
 #include "shared/AppIcons.h"
 #include "utilities/CHelpPopup.h"
@@ -23,8 +24,9 @@
 class CUtilitiesDlg : public win::CDialogBase {
 public:
     // `runningPrograms` outlives the window: the programs it launches are
-    // kept there for as long as they run.
-    explicit CUtilitiesDlg(CRunningPrograms& runningPrograms, HWND parent = nullptr);
+    // kept there for as long as they run. Every run is recorded in `history`
+    // when one is given.
+    explicit CUtilitiesDlg(CRunningPrograms& runningPrograms, CRunHistory* history = nullptr, HWND parent = nullptr);
 
 protected:
     BOOL OnInitDialog() override;
@@ -70,6 +72,14 @@ protected:
     void StopTimeOut();
     // The run is over; the current directory goes back to the program's.
     void EndRun();
+
+    // The run history: the run's record is begun at its launch and written
+    // with its end, together with a copy of its message file.
+    void BeginRecord();
+    void FinishRecord(const char* outcome, const std::string& detail, bool tellFailure = true);
+    // A message file that a run left running earlier wrote and that was not
+    // kept yet is kept before the launch deletes it.
+    void KeepEarlierMessages();
     // Help popup of an operation button (F1, or the caption's help button).
     BOOL OnHelpInfo(const HELPINFO* info);
     // The window goes: the worker is stopped and waited for, texts still
@@ -120,6 +130,16 @@ protected:
     // Where the worker queues its events for this window; the worker of the
     // current run shares it.
     std::shared_ptr<CRunEventQueue> m_events = std::make_shared<CRunEventQueue>();
+    // The current run's message pane text, and whether the pane shows it (it
+    // is blanked when another system is chosen).
+    std::string m_strMessages;
+    bool m_bPaneHoldsRun = false;
+
+    CRunHistory* m_history = nullptr;
+    // The chosen operation's name, and the record of the run not yet written.
+    std::string m_strOperationName;
+    RunRecord m_record;
+    bool m_bRecordOpen = false;
     CResultPoller m_poller;
     int m_nTicks = 0;
 

@@ -130,9 +130,13 @@ bool NoMessageBoxWithin(DWORD waitMs, DWORD processId, const std::vector<HWND>& 
 }
 
 std::string GetText(HWND window) {
-    char buffer[4096] = "";
-    const LRESULT length = ::SendMessageA(window, WM_GETTEXT, sizeof(buffer), reinterpret_cast<LPARAM>(buffer));
-    return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+    // The whole text, however long (a message pane can hold megabytes).
+    const LRESULT size = ::SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
+    std::string buffer(static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
+    const LRESULT length =
+        ::SendMessageA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return buffer;
 }
 
 std::string GetItemText(HWND dialog, int id) { return GetText(::GetDlgItem(dialog, id)); }

@@ -83,7 +83,8 @@ inline COLORREF StatusTextColor(HWND dialog)
 // The window with access to what the tests check after it has closed.
 class TestUtilitiesDlg : public CUtilitiesDlg {
 public:
-    explicit TestUtilitiesDlg(CRunningPrograms& programs) : CUtilitiesDlg(programs) {}
+    explicit TestUtilitiesDlg(CRunningPrograms& programs, CRunHistory* history = nullptr)
+        : CUtilitiesDlg(programs, history) {}
     bool WorkerRunning() const { return m_poller.IsRunning(); }
     // Keeps the window's thread busy this long after Execute Utility, as a
     // slow or loaded machine would.

@@ -152,19 +152,6 @@ TEST(MessageFile, TextIsTheWholeFileWithLeadingBlanksAndNoTrailingSpace)
         EXPECT_EQ(MessageTextFromFile(c.content), c.text) << c.content;
 }
 
-TEST(MessageFile, ReadOnlyWhenItGrows)
-{
-    CResultProtocol run("p");
-    EXPECT_FALSE(run.OnMessageFile(0, ""));
-    EXPECT_EQ(run.OnMessageFile(4, "one\n").value_or(""), " one\r\n");
-    EXPECT_FALSE(run.OnMessageFile(4, "two\n"));  // same size, other text: not read again
-    EXPECT_FALSE(run.OnMessageFile(3, "ab\n"));   // shrunk
-    EXPECT_EQ(run.OnMessageFile(8, "one\ntwo\n").value_or(""), " one\r\n two\r\n");
-    // Grown but only white space: nothing to show, the size is remembered.
-    CResultProtocol blank("p");
-    EXPECT_EQ(blank.OnMessageFile(2, "  ").value_or("<none>"), "\r\n");
-}
-
 TEST(Texts, StatusTexts)
 {
     EXPECT_EQ(InProgressText("rel_5.2.bat"), " OPERATION IN PROGRESS ( rel_5.2.bat )");

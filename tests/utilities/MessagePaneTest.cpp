@@ -1,0 +1,128 @@
+// The message pane of a run: it shows the whole message file read so far
+// while only what was added travels, a rewritten file shows its new text, a
+// long log is never cut short, and a fast writer never floods the window.
+#include "OperationRunFixture.h"
+
+#include "utilities/CRunEventQueue.h"
+
+namespace {
+
+using namespace operation_runs;
+
+// Appends to the message file as an operation program does.
+void AppendMessages(const std::string& text)
+{
+    win::UniqueHandleKernel file(::CreateFileA((kVersionDir + "\\oxaconfig_msg.txt").c_str(), FILE_APPEND_DATA,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
+}
+
+TEST_F(OperationRunTest, PaneFollowsAFileThatGrowsInStepsAndIsThenRewrittenLonger)
+{
+    WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+    TestUtilitiesDlg dialog(programs);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        const auto paneShows = [&](const std::string& text) {
+            return ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == text; }, 5000);
+        };
+        // Cut within a line, between CR and LF, and with trailing blanks.
+        AppendMessages("\r\nfirst line   \r\nsecond li");
+        ASSERT_TRUE(paneShows("\r\n first line\r\n second li\r\n")) << ui::GetItemText(hwnd, IDC_MESSAGES);
+        AppendMessages("ne\r");
+        // A return at the very end is white space: dropped like the blanks.
+        ASSERT_TRUE(paneShows("\r\n first line\r\n second line\r\n")) << ui::GetItemText(hwnd, IDC_MESSAGES);
+        AppendMessages("\n\r\n   \r\nthird\r\n");
+        ASSERT_TRUE(paneShows("\r\n first line\r\n second line\r\n third\r\n")) << ui::GetItemText(hwnd, IDC_MESSAGES);
+
+        // Made anew with other, longer text: the pane shows only the new text.
+        testenv::WriteFile(kVersionDir + "\\oxaconfig_msg.txt",
+                           "a new log that is longer than the one before it\r\nwith two lines\r\n");
+        ASSERT_TRUE(paneShows(" a new log that is longer than the one before it\r\n with two lines\r\n"))
+            << ui::GetItemText(hwnd, IDC_MESSAGES);
+        AppendMessages("and one more\r\n");
+        EXPECT_TRUE(paneShows(" a new log that is longer than the one before it\r\n with two lines\r\n and one more\r\n"))
+            << ui::GetItemText(hwnd, IDC_MESSAGES);
+    });
+}
+
+TEST_F(OperationRunTest, ATwoMegabyteLogEndsWithItsLastLineInThePane)
+{
+    WriteScript(kVersionDir + "\\getver.exe", "record\nwait go\nresult Success\n");
+    TestUtilitiesDlg dialog(programs);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        std::string expected;
+        for (int block = 0; block < 20; ++block) {
+            std::string text;
+            for (int line = 0; line < 1000; ++line) {
+                const std::string number = std::to_string(block * 1000 + line);
+                text += "burn step " + number + std::string(88 - number.size(), '.') + "\r\n";
+            }
+            AppendMessages(text);
+        }
+        Cue(kVersionDir, "go");
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED", 30000));
+        const std::string pane = ui::GetItemText(hwnd, IDC_MESSAGES);
+        EXPECT_GT(pane.size(), 2000000u);
+        const std::string last = " burn step 19999" + std::string(83, '.') + "\r\n";
+        ASSERT_GE(pane.size(), last.size());
+        EXPECT_EQ(pane.substr(pane.size() - last.size()), last);
+        EXPECT_EQ(pane.substr(0, 17), " burn step 0.....");
+    });
+}
+
+TEST(RunEventQueue, AtMostOneMessageWaitsAndChangesToThePaneAreJoined)
+{
+    HWND window = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    const auto queued = [&] {
+        int count = 0;
+        MSG msg{};
+        while (::PeekMessageA(&msg, window, WM_UTIL_SHOW_TEXT, WM_UTIL_SHOW_TEXT, PM_REMOVE)) {
+            EXPECT_EQ(msg.wParam, 7u);
+            ++count;
+        }
+        return count;
+    };
+    const auto event = [](RunEventKind kind, std::string text, std::size_t retract = 0) {
+        RunEvent e;
+        e.run = 7;
+        e.kind = kind;
+        e.text = std::move(text);
+        e.retract = retract;
+        return e;
+    };
+    CRunEventQueue queue;
+    queue.Push(window, event(RunEventKind::MessagesReplaced, " one\r\n two"));
+    queue.Push(window, event(RunEventKind::MessagesAppended, "o\r\n three\r\n", 0));
+    queue.Push(window, event(RunEventKind::MessagesAppended, " four\r\n", 2));
+    EXPECT_EQ(queued(), 1);
+    std::vector<RunEvent> events = queue.TakeAll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, RunEventKind::MessagesReplaced);
+    EXPECT_EQ(events[0].text, " one\r\n twoo\r\n three four\r\n");
+
+    // Changes that take back more than the waiting text reach into the pane.
+    queue.Push(window, event(RunEventKind::MessagesAppended, "ab", 3));
+    queue.Push(window, event(RunEventKind::MessagesAppended, "c", 4));
+    queue.Push(window, event(RunEventKind::ProgressReport, " OPERATION IN PROGRESS ( x )"));
+    queue.Push(window, event(RunEventKind::MessagesAppended, "d", 0));
+    EXPECT_EQ(queued(), 1);
+    events = queue.TakeAll();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].retract, 5u);
+    EXPECT_EQ(events[0].text, "c");
+    EXPECT_EQ(events[1].kind, RunEventKind::ProgressReport);
+    EXPECT_EQ(events[2].text, "d");
+
+    // A window that is gone: the post fails and nothing is kept.
+    ::DestroyWindow(window);
+    queue.Push(window, event(RunEventKind::MessagesAppended, "lost"));
+    EXPECT_TRUE(queue.TakeAll().empty());
+}
+
+}  // namespace
