@@ -65,7 +65,7 @@ void WaitDispatchingMessages(HANDLE process) {
 
 }  // namespace
 
-std::optional<unsigned long> RunInterpreterAndWait(const std::string& command) {
+std::optional<unsigned long> RunInterpreterAndWait(const std::string& command, const std::string& workingDirectory) {
     const std::string interpreter = InterpreterPath();
     const std::string line = InterpreterCommandLine(command);
     std::vector<char> buffer(line.begin(), line.end());
@@ -74,7 +74,7 @@ std::optional<unsigned long> RunInterpreterAndWait(const std::string& command) {
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
     if (!::CreateProcessA(interpreter.c_str(), buffer.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
-                          nullptr, &startup, &started)) {
+                          workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &started)) {
         return std::nullopt;
     }
     const win::UniqueHandleKernel process(started.hProcess);

@@ -10,10 +10,12 @@
 #include <optional>
 #include <string>
 
-// Runs `command` as cmd.exe /d /v:off /s /c "<command>" from the process's
-// current directory. Returns the interpreter's exit code (that of the batch
-// file it ran); no value when the interpreter could not be started.
-std::optional<unsigned long> RunInterpreterAndWait(const std::string& command);
+// Runs `command` as cmd.exe /d /v:off /s /c "<command>" in
+// `workingDirectory` (the process's current directory when empty). Returns
+// the interpreter's exit code (that of the batch file it ran); no value when
+// the interpreter could not be started.
+std::optional<unsigned long> RunInterpreterAndWait(const std::string& command,
+                                                   const std::string& workingDirectory = std::string());
 
 // The file the interpreter runs for `path` given without an extension: the
 // first of path.com, path.exe, path.bat and path.cmd that is a file. No value

@@ -46,11 +46,11 @@ BatchRun Reported(BatchRun run, const std::string& message) {
 }
 
 // Makes the run's working directory current (a failure there shows in the
-// batch file's own work) and runs its command line, waiting for it.
+// batch file's own work) and runs its command line there, waiting for it.
 void RunFromWorkingDirectory(BatchRun& run) {
     ::SetCurrentDirectoryA(run.workingDirectory.c_str());
     const auto started = std::chrono::system_clock::now();
-    const std::optional<unsigned long> exitCode = RunInterpreterAndWait(run.commandLine);
+    const std::optional<unsigned long> exitCode = RunInterpreterAndWait(run.commandLine, run.workingDirectory);
     if (!exitCode) return;
     run.started = started;
     run.ended = std::chrono::system_clock::now();
