@@ -202,7 +202,7 @@ bool ChooseGetVersion(HWND dialog) {
 // earlier run beside it.
 void PrepareRun(const std::string& script) {
     testenv::WriteFile(kWorkDirectory + "\\getver.script", script);
-    for (const char* name : {"fake_operation_record.txt", "fake_operation_last_line.txt"})
+    for (const char* name : {"fake_operation_record.txt", "fake_operation_line_times.txt"})
         ::DeleteFileA((kWorkDirectory + "\\" + name).c_str());
 }
 
@@ -237,6 +237,8 @@ struct LogRun {
     double worstAnswerMs = 0;
     double medianAnswerMs = 0;
     size_t answers = 0;
+    // From the program's first write to its last; negative when unknown.
+    double writingSeconds = -1;
     // From the program's last write to the last line in the pane; negative
     // when either is unknown.
     double lastLineDelaySeconds = -1;
@@ -283,9 +285,13 @@ LogRun MeasureLog(unsigned long lines, unsigned long perSecond, unsigned long by
             run.medianAnswerMs = answers[answers.size() / 2];
             run.answers = answers.size();
         }
-        const std::string written = testenv::ReadFile(kWorkDirectory + "\\fake_operation_last_line.txt");
-        if (run.lastLineShown && !written.empty())
-            run.lastLineDelaySeconds = SecondsBetween(std::strtoll(written.c_str(), nullptr, 10), shownAt);
+        // The moments of the program's first and last write.
+        std::istringstream written(testenv::ReadFile(kWorkDirectory + "\\fake_operation_line_times.txt"));
+        long long firstWrite = 0, lastWrite = 0;
+        if (written >> firstWrite >> lastWrite) {
+            run.writingSeconds = SecondsBetween(firstWrite, lastWrite);
+            if (run.lastLineShown) run.lastLineDelaySeconds = SecondsBetween(lastWrite, shownAt);
+        }
     });
     EndStandIn(RecordedProcessId());
     return run;
@@ -365,8 +371,8 @@ int main(int argc, char** argv) {
     std::printf("Message pane: Get Version in the Utilities window, its program appending lines of about %lu bytes, "
                 "one write each, %s, then its result\n\n",
                 bytes, perSecond == 0 ? "as fast as it can" : (std::to_string(perSecond) + " a second").c_str());
-    std::printf("%8s  %15s  %15s  %15s  %8s  %s\n", "lines", "processor time", "worst answer", "median answer",
-                "answers", "last line written -> shown");
+    std::printf("%8s  %15s  %15s  %15s  %8s  %13s  %s\n", "lines", "processor time", "worst answer",
+                "median answer", "answers", "writing took", "last line written -> shown");
     std::vector<LogRun> runs;
     for (unsigned long lines : counts) {
         const LogRun run = MeasureLog(lines, perSecond, bytes);
@@ -380,8 +386,8 @@ int main(int argc, char** argv) {
             std::snprintf(delay, sizeof delay, "%.3f s", run.lastLineDelaySeconds);
         else
             std::snprintf(delay, sizeof delay, "last line not shown");
-        std::printf("%8lu  %13.3f s  %12.1f ms  %12.1f ms  %8zu  %s%s%s\n", lines, run.processorSeconds,
-                    run.worstAnswerMs, run.medianAnswerMs, run.answers, delay,
+        std::printf("%8lu  %13.3f s  %12.1f ms  %12.1f ms  %8zu  %11.3f s  %s%s%s\n", lines, run.processorSeconds,
+                    run.worstAnswerMs, run.medianAnswerMs, run.answers, run.writingSeconds, delay,
                     run.completed ? "" : ", status: ", run.completed ? "" : run.status.c_str());
         std::fflush(stdout);
     }

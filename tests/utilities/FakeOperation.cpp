@@ -16,9 +16,9 @@
 //                       a program logging a long burn does, as fast as it
 //                       can or at most <per second> lines a second; each line
 //                       ends with its number in brackets ("[20000]"). Then
-//                       writes the moment of the last write
+//                       writes the moments of the first and the last write
 //                       (QueryPerformanceCounter) to
-//                       "fake_operation_last_line.txt"
+//                       "fake_operation_line_times.txt"
 //   result <value>      write "oxaconfig_result.txt" with "Result: <value>"
 //   wait <file>         pause until <file> exists in the current directory
 //                       (at most 120 s): the tests give their cues this way
@@ -86,10 +86,11 @@ std::string LogLine(unsigned long number, unsigned long count, std::size_t bytes
 }
 
 // Appends each line with one write of its own (at most `perSecond` a
-// second, 0: as fast as it can), then records when the last one was written.
+// second, 0: as fast as it can), then records when the first and the last
+// one were written.
 void AppendLines(unsigned long count, std::size_t bytes, unsigned long perSecond)
 {
-    LARGE_INTEGER frequency, start, now;
+    LARGE_INTEGER frequency, start, first{}, now;
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&start);
     for (unsigned long number = 1; number <= count; ++number) {
@@ -108,9 +109,12 @@ void AppendLines(unsigned long count, std::size_t bytes, unsigned long perSecond
         DWORD written = 0;
         ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
         ::CloseHandle(file);
+        if (number == 1)
+            ::QueryPerformanceCounter(&first);
     }
     ::QueryPerformanceCounter(&now);
-    std::ofstream("fake_operation_last_line.txt", std::ios::binary | std::ios::trunc) << now.QuadPart << "\n";
+    std::ofstream times("fake_operation_line_times.txt", std::ios::binary | std::ios::trunc);
+    times << first.QuadPart << " " << now.QuadPart << "\n";
 }
 
 void WriteResultLine(const char* file, const std::string& value)
