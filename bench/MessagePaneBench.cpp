@@ -2,8 +2,10 @@
 // a test). The real window, from its real template, runs Get Version on a
 // system under C:\oxa; its operation program is the stand-in program of the
 // window tests, which appends N lines of about 100 bytes to the message
-// file, one write each (as fast as it can, or at a given rate), and then
-// writes its result. For each N, side by side:
+// file, one write each, 2,000 lines a second as a program logging a long
+// burn would (or at another rate, or as fast as it can), and then writes its
+// result. (Written as fast as it can, 20,000 lines take under a second and
+// the window sees the log grow only once or twice.) For each N, side by side:
 //  - the processor time of this process (the window and its worker; the
 //    operation program's own time is not counted) from Execute Utility until
 //    the last line is in the pane and the outcome in the status line;
@@ -16,7 +18,7 @@
 // its goal and whether it is met.
 //
 // Usage: tarsel_pane_bench [line counts, default 5000,20000] [silent seconds, default 30]
-//                          [lines a second, default 0: as fast as the program writes]
+//                          [lines a second, default 2000; 0: as fast as the program writes]
 //                          [bytes per line, default 100]
 #include "resources/resource.h"
 #include "utilities/CRunningPrograms.h"
@@ -110,12 +112,11 @@ std::string Configuration() {
 }
 
 // Sends `message` to the window and waits at most kSendTimeoutMs for it to
-// be handled; `answered` tells whether it was.
-LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool* answered = nullptr) {
+// be handled; 0 when it was not.
+LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    const bool ok = ::SendMessageTimeoutA(hwnd, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result) != 0;
-    if (answered != nullptr) *answered = ok;
-    return ok ? static_cast<LRESULT>(result) : 0;
+    if (::SendMessageTimeoutA(hwnd, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result) == 0) return 0;
+    return static_cast<LRESULT>(result);
 }
 
 // True when the last line of text in the pane ends with `marker`. The pane
@@ -130,7 +131,9 @@ bool PaneEndsWith(HWND dialog, const std::string& marker) {
         const LRESULT length = Send(pane, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer));
         std::string text(buffer, static_cast<size_t>(std::clamp<LRESULT>(length, 0, sizeof buffer - 1)));
         while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
-        if (!text.empty()) return text.size() >= marker.size() && text.compare(text.size() - marker.size(), marker.size(), marker) == 0;
+        if (!text.empty())
+            return text.size() >= marker.size() &&
+                   text.compare(text.size() - marker.size(), marker.size(), marker) == 0;
     }
     return false;
 }
@@ -216,12 +219,12 @@ DWORD RecordedProcessId() {
     return 0;
 }
 
-// Waits a little for the stand-in program to end by itself, then ends it.
-void EndStandIn(DWORD processId) {
+// Gives the stand-in program `waitMs` to end by itself, then ends it.
+void EndStandIn(DWORD processId, DWORD waitMs) {
     if (processId == 0) return;
     win::UniqueHandleKernel process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
     if (!process) return;
-    if (::WaitForSingleObject(process.get(), 5000) != WAIT_OBJECT_0) {
+    if (::WaitForSingleObject(process.get(), waitMs) != WAIT_OBJECT_0) {
         ::TerminateProcess(process.get(), 1);
         ::WaitForSingleObject(process.get(), 5000);
     }
@@ -272,8 +275,9 @@ LogRun MeasureLog(unsigned long lines, unsigned long perSecond, unsigned long by
             }
             if (run.lastLineShown && run.completed) break;
             const DWORD now = ::GetTickCount();
-            if (now - start > RunTimeoutMs(lines, perSecond) || (run.completed && now - completedAt > kAfterOutcomeTimeoutMs))
-                break;
+            const bool outOfTime = now - start > RunTimeoutMs(lines, perSecond) ||
+                                   (run.completed && now - completedAt > kAfterOutcomeTimeoutMs);
+            if (outOfTime) break;
             ::Sleep(kPanePollMs);
         }
         run.processorSeconds = ProcessorSeconds() - processorBefore;
@@ -293,7 +297,7 @@ LogRun MeasureLog(unsigned long lines, unsigned long perSecond, unsigned long by
             if (run.lastLineShown) run.lastLineDelaySeconds = SecondsBetween(lastWrite, shownAt);
         }
     });
-    EndStandIn(RecordedProcessId());
+    EndStandIn(RecordedProcessId(), 5000);
     return run;
 }
 
@@ -302,9 +306,9 @@ struct SilentRun {
     double processorSeconds = 0;
 };
 
-// The window open for `seconds` with no run at all; then a run whose
-// program writes one message line and is then silent, measured over
-// `seconds` from the line's showing.
+// The processor time over `seconds` with the window open: over a run whose
+// program wrote one message line and is then silent, from the line's
+// showing on; or, without `withRun`, with no run at all.
 SilentRun MeasureIdle(int seconds, bool withRun) {
     PrepareRun("record\nmessage Waiting for the device to answer [1]\nhang\n");
     SilentRun run;
@@ -324,7 +328,7 @@ SilentRun MeasureIdle(int seconds, bool withRun) {
         run.processorSeconds = ProcessorSeconds() - before;
         // Leaving the driver presses Done and answers its question with Yes.
     });
-    if (withRun) EndStandIn(RecordedProcessId());
+    if (withRun) EndStandIn(RecordedProcessId(), 0);
     return run;
 }
 
@@ -346,11 +350,11 @@ std::vector<unsigned long> LineCounts(const char* text) {
 int main(int argc, char** argv) {
     std::vector<unsigned long> counts = LineCounts(argc > 1 ? argv[1] : "5000,20000");
     const int silentSeconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
-    const unsigned long perSecond = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 0;
+    const unsigned long perSecond = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 2000;
     const unsigned long bytes = argc > 4 ? std::max(40ul, std::strtoul(argv[4], nullptr, 10)) : 100;
     if (counts.empty()) {
         std::printf("Usage: tarsel_pane_bench [line counts, default 5000,20000] [silent seconds, default 30] "
-                    "[lines a second, default 0: as fast as the program writes] [bytes per line, default 100]\n");
+                    "[lines a second, default 2000; 0: as fast as the program writes] [bytes per line, default 100]\n");
         return 2;
     }
     std::sort(counts.begin(), counts.end());
@@ -420,13 +424,15 @@ int main(int argc, char** argv) {
         const bool answerMet = whole && run.worstAnswerMs <= kGoalWorstAnswerMs;
         allMet = allMet && answerMet;
         std::printf("  %lu lines: worst answer %.1f ms, goal at most %.0f ms: %s%s\n", run.lines, run.worstAnswerMs,
-                    kGoalWorstAnswerMs, Verdict(answerMet), whole ? "" : " (the run did not end with its last line shown)");
+                    kGoalWorstAnswerMs, Verdict(answerMet),
+                    whole ? "" : " (the run did not end with its last line shown)");
     }
     if (runs.size() >= 2 && runs.front().launched && runs.back().launched && runs.front().processorSeconds > 0) {
         const double lineGrowth = static_cast<double>(runs.back().lines) / static_cast<double>(runs.front().lines);
         const double growth = runs.back().processorSeconds / runs.front().processorSeconds;
         const double goal = kGoalGrowthPerLineGrowth * lineGrowth;
-        const bool met = growth <= goal;
+        const auto whole = [](const LogRun& run) { return run.lastLineShown && run.completed; };
+        const bool met = whole(runs.front()) && whole(runs.back()) && growth <= goal;
         allMet = allMet && met;
         std::printf("  growth %lu vs %lu lines (%.1fx the lines): %.2fx the processor time, goal at most %.2fx: %s\n",
                     runs.back().lines, runs.front().lines, lineGrowth, growth, goal, Verdict(met));
