@@ -9,6 +9,16 @@
 //   progress <value>    write "oxaconfig_progress.txt" with "Result: <value>"
 //   message <text>      append a line to "oxaconfig_msg.txt"
 //   rewrite <text>      replace "oxaconfig_msg.txt" with this one line
+//   lines <count> <bytes> [<per second>]
+//                       append <count> lines of about <bytes> bytes each
+//                       (line break included) to "oxaconfig_msg.txt", one
+//                       write of its own per line (open, append, close), as
+//                       a program logging a long burn does, as fast as it
+//                       can or at most <per second> lines a second; each line
+//                       ends with its number in brackets ("[20000]"). Then
+//                       writes the moments of the first and the last write
+//                       (QueryPerformanceCounter) to
+//                       "fake_operation_line_times.txt"
 //   result <value>      write "oxaconfig_result.txt" with "Result: <value>"
 //   wait <file>         pause until <file> exists in the current directory
 //                       (at most 120 s): the tests give their cues this way
@@ -17,6 +27,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstddef>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,6 +70,51 @@ void Record()
     }
     record << "cwd=" << CurrentDirectory() << "\n";
     record << "pid=" << ::GetCurrentProcessId() << "\n";
+}
+
+// Line `number` of `count`, about `bytes` bytes with its line break, in
+// words (so that a pane that wraps its lines breaks it between them), ending
+// with " [<number>]".
+std::string LogLine(unsigned long number, unsigned long count, std::size_t bytes)
+{
+    std::string line = "Block " + std::to_string(number) + " of " + std::to_string(count) + " written, verified:";
+    const std::string end = " [" + std::to_string(number) + "]\r\n";
+    static const char* const kWords[] = {" flash", " sector", " checksum", " ok"};
+    for (std::size_t word = 0; line.size() + end.size() < bytes; ++word)
+        line += kWords[word % 4];
+    return line + end;
+}
+
+// Appends each line with one write of its own (at most `perSecond` a
+// second, 0: as fast as it can), then records when the first and the last
+// one were written.
+void AppendLines(unsigned long count, std::size_t bytes, unsigned long perSecond)
+{
+    LARGE_INTEGER frequency, start, first{}, now;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&start);
+    for (unsigned long number = 1; number <= count; ++number) {
+        if (perSecond != 0) {
+            const long long due = start.QuadPart + frequency.QuadPart * static_cast<long long>(number - 1) /
+                                                       static_cast<long long>(perSecond);
+            while (::QueryPerformanceCounter(&now) && now.QuadPart < due)
+                ::Sleep(1);
+        }
+        const std::string line = LogLine(number, count, bytes);
+        HANDLE file = ::CreateFileA("oxaconfig_msg.txt", FILE_APPEND_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            continue;
+        DWORD written = 0;
+        ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        ::CloseHandle(file);
+        if (number == 1)
+            ::QueryPerformanceCounter(&first);
+    }
+    ::QueryPerformanceCounter(&now);
+    std::ofstream times("fake_operation_line_times.txt", std::ios::binary | std::ios::trunc);
+    times << first.QuadPart << " " << now.QuadPart << "\n";
 }
 
 void WriteResultLine(const char* file, const std::string& value)
@@ -107,6 +163,15 @@ int main(int argc, char** argv)
         } else if (command == "rewrite") {
             std::ofstream out("oxaconfig_msg.txt", std::ios::binary | std::ios::trunc);
             out << argument << "\r\n";
+        } else if (command == "lines") {
+            std::istringstream numbers(argument);
+            unsigned long count = 0;
+            std::size_t bytes = 0;
+            unsigned long perSecond = 0;
+            if (numbers >> count >> bytes) {
+                numbers >> perSecond;
+                AppendLines(count, bytes, perSecond);
+            }
         } else if (command == "result") {
             WriteResultLine("oxaconfig_result.txt", argument);
         } else if (command == "wait") {

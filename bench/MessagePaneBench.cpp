@@ -1,0 +1,454 @@
+// Figures of the Utilities window's message pane on long operation logs (not
+// a test). The real window, from its real template, runs Get Version on a
+// system under C:\oxa; its operation program is the stand-in program of the
+// window tests, which appends N lines of about 100 bytes to the message
+// file, one write each, 2,000 lines a second as a program logging a long
+// burn would (or at another rate, or as fast as it can), and then writes its
+// result. (Written as fast as it can, 20,000 lines take under a second and
+// the window sees the log grow only once or twice.) For each N, side by side:
+//  - the processor time of this process (the window and its worker; the
+//    operation program's own time is not counted) from Execute Utility until
+//    the last line is in the pane and the outcome in the status line;
+//  - the worst and the median time the window takes to answer a message
+//    (WM_NULL) sent to it every 50 ms from another thread over that time;
+//  - the time from the program's last write to the last line in the pane.
+// Then how the processor time grows with the lines, and the processor time
+// over a stretch of a run that wrote one line and is then silent (beside the
+// same stretch with the window open and no run). Each figure is printed with
+// its goal and whether it is met.
+//
+// Usage: tarsel_pane_bench [line counts, default 5000,20000] [silent seconds, default 30]
+//                          [lines a second, default 2000; 0: as fast as the program writes]
+//                          [bytes per line, default 100]
+#include "resources/resource.h"
+#include "utilities/CRunningPrograms.h"
+#include "utilities/CUtilitiesDlg.h"
+#include "window/AppContext.h"
+#include "window/UniqueHandle.h"
+
+#include "ModalRunner.h"
+#include "TestEnvironment.h"
+#include "UiDriver.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char* const kSystem = "rova-rk701";
+const std::string kSystemDirectory = std::string("C:\\oxa\\") + kSystem;
+const std::string kWorkDirectory = kSystemDirectory + "\\version";
+const std::string kProgram = kWorkDirectory + "\\getver.exe";
+const char* const kCompleted = "OPERATION COMPLETED";
+
+// Goals: 20,000 lines in at most 1.5 s of processor time, the window
+// answering within 100 ms, four times the lines at most five times the time,
+// and a silent run under 0.1 s in 30 s (scaled to a shorter stretch).
+constexpr unsigned long kGoalLines = 20000;
+constexpr double kGoalSeconds = 1.5;
+constexpr double kGoalWorstAnswerMs = 100;
+constexpr double kGoalGrowthPerLineGrowth = 5.0 / 4.0;
+constexpr double kGoalSilentSecondsPer30s = 0.1;
+
+// How long the window is given to answer one message, to show a line, to
+// end a run.
+constexpr DWORD kSendTimeoutMs = 60000;
+constexpr DWORD kProbePeriodMs = 50;
+constexpr DWORD kPanePollMs = 10;
+constexpr DWORD kShowLineTimeoutMs = 30000;
+constexpr DWORD kAfterOutcomeTimeoutMs = 10000;
+
+DWORD RunTimeoutMs(unsigned long lines, unsigned long perSecond) {
+    return 120000 + 20 * lines + (perSecond != 0 ? 1000 * (lines / perSecond) : 0);
+}
+
+double ProcessorSeconds() {
+    FILETIME created, exited, kernel, user;
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto value = [](const FILETIME& t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(value(kernel) + value(user)) / 1e7;
+}
+
+long long Counter() {
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+double SecondsBetween(long long from, long long to) {
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(to - from) / static_cast<double>(frequency.QuadPart);
+}
+
+// The utility configuration: the 24 operation blocks, each applying to RK7;
+// Get Version runs getver.exe in the system's "version" directory. No
+// time-out (TIMER_TICKS 0).
+std::string Configuration() {
+    const char* const blocks[] = {
+        "NET_VERIFICATION", "BURN_SOFTWARE", "BURN_FIRMWARE", "BURN_SOFTWARE_FIRMWARE", "BURN_ENCODING",
+        "GET_ENCODING", "BURN_LOGOS", "GET_SYSTEM_INFO", "GET_VERSION", "GET_REVISION", "NFS_MOUNT",
+        "TELNET_CONNECTION", "ROUTER_SAVE", "ROUTER_LOAD", "TIELINE_DISPLAY", "TIELINE_CLEAR", "LOCKS_DISPLAY",
+        "LOCKS_CLEAR", "BURN_FW_SINGLE", "SET_IP_ADRS", "CHASSIS_OPERATIONS", "ENCODING_SAVE", "ENCODING_EDIT",
+        "SAVE_SYSTEM_INFO"};
+    std::ostringstream file;
+    file << "SYSTEM_PATH C:\\oxa\nDEVICE_TYPES ALL, RK7\nTIMER_TICKS 0\n";
+    for (const std::string block : blocks) {
+        const bool getVersion = block == "GET_VERSION";
+        file << block << "_BEGIN\nDIRECTORY\t" << (getVersion ? "version" : "ops") << "\nPROGRAM_NAME\t"
+             << (getVersion ? "getver.exe" : "op.exe") << "\nDEVICES\t\tRK7\n" << block << "_END\n";
+    }
+    return file.str();
+}
+
+// Sends `message` to the window and waits at most kSendTimeoutMs for it to
+// be handled; 0 when it was not.
+LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    if (::SendMessageTimeoutA(hwnd, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result) == 0) return 0;
+    return static_cast<LRESULT>(result);
+}
+
+// True when the last line of text in the pane ends with `marker`. The pane
+// wraps its lines, so the last non-empty line on screen is the end of the
+// last line of the file.
+bool PaneEndsWith(HWND dialog, const std::string& marker) {
+    HWND pane = ::GetDlgItem(dialog, IDC_MESSAGES);
+    const LRESULT count = Send(pane, EM_GETLINECOUNT, 0, 0);
+    for (LRESULT line = count - 1; line >= 0 && line >= count - 4; --line) {
+        char buffer[2048];
+        *reinterpret_cast<WORD*>(buffer) = static_cast<WORD>(sizeof buffer - 1);
+        const LRESULT length = Send(pane, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer));
+        std::string text(buffer, static_cast<size_t>(std::clamp<LRESULT>(length, 0, sizeof buffer - 1)));
+        while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+        if (!text.empty())
+            return text.size() >= marker.size() &&
+                   text.compare(text.size() - marker.size(), marker.size(), marker) == 0;
+    }
+    return false;
+}
+
+std::string StatusText(HWND dialog) {
+    char buffer[256] = "";
+    Send(::GetDlgItem(dialog, IDC_STATUS), WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+}
+
+// Sends WM_NULL to the window every kProbePeriodMs from a thread of its own
+// and keeps each round trip, from its start until it is stopped.
+class AnswerProbe {
+public:
+    explicit AnswerProbe(HWND hwnd) : m_thread([this, hwnd] { Probe(hwnd); }) {}
+    ~AnswerProbe() { Stop(); }
+    AnswerProbe(const AnswerProbe&) = delete;
+    AnswerProbe& operator=(const AnswerProbe&) = delete;
+
+    // Ends the probing; the round trips in milliseconds.
+    std::vector<double> Stop() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        return m_roundTrips;
+    }
+
+private:
+    void Probe(HWND hwnd) {
+        LARGE_INTEGER frequency;
+        ::QueryPerformanceFrequency(&frequency);
+        const long long period = frequency.QuadPart * kProbePeriodMs / 1000;
+        long long next = Counter();
+        while (!m_stop) {
+            const long long now = Counter();
+            if (now < next) {
+                ::Sleep(static_cast<DWORD>(std::max<long long>(1, (next - now) * 1000 / frequency.QuadPart)));
+                continue;
+            }
+            const long long sent = Counter();
+            Send(hwnd, WM_NULL, 0, 0);
+            m_roundTrips.push_back(1000.0 * SecondsBetween(sent, Counter()));
+            // Every period from the first send; a late answer sends the next at once.
+            next = std::max(next + period, sent);
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::vector<double> m_roundTrips;
+    std::thread m_thread;
+};
+
+// Selects the system and chooses Get Version.
+bool ChooseGetVersion(HWND dialog) {
+    if (!ui::SelectComboItem(dialog, IDC_SYSTEM_LIST, kSystem) ||
+        !ui::WaitUntil([&] { return ui::ComboSelectedText(dialog, IDC_SYSTEM_LIST) == kSystem; })) {
+        std::printf("The system %s is not offered by the window.\n", kSystem);
+        return false;
+    }
+    ui::ClickItem(dialog, IDC_GET_VERSION);
+    if (!ui::WaitUntil(
+            [&] { return Send(::GetDlgItem(dialog, IDC_GET_VERSION), BM_GETCHECK, 0, 0) == BST_CHECKED; })) {
+        std::printf("Get Version could not be chosen.\n");
+        return false;
+    }
+    return true;
+}
+
+// The stand-in program's script for the next run, with nothing left of an
+// earlier run beside it.
+void PrepareRun(const std::string& script) {
+    testenv::WriteFile(kWorkDirectory + "\\getver.script", script);
+    for (const char* name : {"fake_operation_record.txt", "fake_operation_line_times.txt"})
+        ::DeleteFileA((kWorkDirectory + "\\" + name).c_str());
+}
+
+// The process id the stand-in program recorded, 0 when none (yet).
+DWORD RecordedProcessId() {
+    std::istringstream record(testenv::ReadFile(kWorkDirectory + "\\fake_operation_record.txt"));
+    std::string line;
+    while (std::getline(record, line)) {
+        if (line.rfind("pid=", 0) == 0) return static_cast<DWORD>(std::strtoul(line.c_str() + 4, nullptr, 10));
+    }
+    return 0;
+}
+
+// Gives the stand-in program `waitMs` to end by itself, then ends it.
+void EndStandIn(DWORD processId, DWORD waitMs) {
+    if (processId == 0) return;
+    win::UniqueHandleKernel process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
+    if (!process) return;
+    if (::WaitForSingleObject(process.get(), waitMs) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process.get(), 1);
+        ::WaitForSingleObject(process.get(), 5000);
+    }
+}
+
+struct LogRun {
+    unsigned long lines = 0;
+    bool launched = false;
+    bool lastLineShown = false;
+    bool completed = false;
+    std::string status;
+    double processorSeconds = 0;
+    double worstAnswerMs = 0;
+    double medianAnswerMs = 0;
+    size_t answers = 0;
+    // From the program's first write to its last; negative when unknown.
+    double writingSeconds = -1;
+    // From the program's last write to the last line in the pane; negative
+    // when either is unknown.
+    double lastLineDelaySeconds = -1;
+};
+
+LogRun MeasureLog(unsigned long lines, unsigned long perSecond, unsigned long bytes) {
+    PrepareRun("record\nlines " + std::to_string(lines) + " " + std::to_string(bytes) + " " +
+               std::to_string(perSecond) + "\nresult Success\n");
+    const std::string lastMarker = "[" + std::to_string(lines) + "]";
+    LogRun run;
+    run.lines = lines;
+    CRunningPrograms programs;
+    CUtilitiesDlg dialog(programs);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        run.launched = ChooseGetVersion(hwnd);
+        if (!run.launched) return;
+        AnswerProbe probe(hwnd);
+        const double processorBefore = ProcessorSeconds();
+        ui::ClickItem(hwnd, IDC_EXECUTE);
+        long long shownAt = 0;
+        const DWORD start = ::GetTickCount();
+        DWORD completedAt = 0;
+        for (;;) {
+            if (!run.lastLineShown && PaneEndsWith(hwnd, lastMarker)) {
+                run.lastLineShown = true;
+                shownAt = Counter();
+            }
+            if (!run.completed && StatusText(hwnd) == kCompleted) {
+                run.completed = true;
+                completedAt = ::GetTickCount();
+            }
+            if (run.lastLineShown && run.completed) break;
+            const DWORD now = ::GetTickCount();
+            const bool outOfTime = now - start > RunTimeoutMs(lines, perSecond) ||
+                                   (run.completed && now - completedAt > kAfterOutcomeTimeoutMs);
+            if (outOfTime) break;
+            ::Sleep(kPanePollMs);
+        }
+        run.processorSeconds = ProcessorSeconds() - processorBefore;
+        std::vector<double> answers = probe.Stop();
+        run.status = StatusText(hwnd);
+        if (!answers.empty()) {
+            std::sort(answers.begin(), answers.end());
+            run.worstAnswerMs = answers.back();
+            run.medianAnswerMs = answers[answers.size() / 2];
+            run.answers = answers.size();
+        }
+        // The moments of the program's first and last write.
+        std::istringstream written(testenv::ReadFile(kWorkDirectory + "\\fake_operation_line_times.txt"));
+        long long firstWrite = 0, lastWrite = 0;
+        if (written >> firstWrite >> lastWrite) {
+            run.writingSeconds = SecondsBetween(firstWrite, lastWrite);
+            if (run.lastLineShown) run.lastLineDelaySeconds = SecondsBetween(lastWrite, shownAt);
+        }
+    });
+    EndStandIn(RecordedProcessId(), 5000);
+    return run;
+}
+
+struct SilentRun {
+    bool lineShown = false;
+    double processorSeconds = 0;
+};
+
+// The processor time over `seconds` with the window open: over a run whose
+// program wrote one message line and is then silent, from the line's
+// showing on; or, without `withRun`, with no run at all.
+SilentRun MeasureIdle(int seconds, bool withRun) {
+    PrepareRun("record\nmessage Waiting for the device to answer [1]\nhang\n");
+    SilentRun run;
+    CRunningPrograms programs;
+    CUtilitiesDlg dialog(programs);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        if (withRun) {
+            if (!ChooseGetVersion(hwnd)) return;
+            ui::ClickItem(hwnd, IDC_EXECUTE);
+            run.lineShown = ui::WaitUntil([&] { return PaneEndsWith(hwnd, "[1]"); }, kShowLineTimeoutMs);
+            if (!run.lineShown) return;
+        } else {
+            ::Sleep(1000);
+        }
+        const double before = ProcessorSeconds();
+        ::Sleep(static_cast<DWORD>(seconds) * 1000);
+        run.processorSeconds = ProcessorSeconds() - before;
+        // Leaving the driver presses Done and answers its question with Yes.
+    });
+    if (withRun) EndStandIn(RecordedProcessId(), 0);
+    return run;
+}
+
+const char* Verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+std::vector<unsigned long> LineCounts(const char* text) {
+    std::vector<unsigned long> counts;
+    std::istringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        const unsigned long count = std::strtoul(item.c_str(), nullptr, 10);
+        if (count > 0) counts.push_back(count);
+    }
+    return counts;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<unsigned long> counts = LineCounts(argc > 1 ? argv[1] : "5000,20000");
+    const int silentSeconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
+    const unsigned long perSecond = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 2000;
+    const unsigned long bytes = argc > 4 ? std::max(40ul, std::strtoul(argv[4], nullptr, 10)) : 100;
+    if (counts.empty()) {
+        std::printf("Usage: tarsel_pane_bench [line counts, default 5000,20000] [silent seconds, default 30] "
+                    "[lines a second, default 2000; 0: as fast as the program writes] [bytes per line, default 100]\n");
+        return 2;
+    }
+    std::sort(counts.begin(), counts.end());
+    win::CAppContext::SetAppName("Tarsel Install Utility");
+
+    // The system under C:\oxa with the stand-in as Get Version's program,
+    // and the configuration beside this program, where the window reads it.
+    const std::string configurationPath = testenv::TestProgramDirectory() + "\\TarselInstallUtility.ini";
+    testenv::RemoveTree("C:\\oxa");
+    for (const std::string& directory : {std::string("C:\\oxa"), kSystemDirectory, kWorkDirectory})
+        ::CreateDirectoryA(directory.c_str(), nullptr);
+    if (!testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_FAKE_OPERATION_PATH), kProgram)) {
+        std::printf("Could not copy the stand-in operation program to %s\n", kProgram.c_str());
+        return 1;
+    }
+    testenv::WriteFile(configurationPath, Configuration());
+
+    std::printf("Message pane: Get Version in the Utilities window, its program appending lines of about %lu bytes, "
+                "one write each, %s, then its result\n\n",
+                bytes, perSecond == 0 ? "as fast as it can" : (std::to_string(perSecond) + " a second").c_str());
+    std::printf("%8s  %15s  %15s  %15s  %8s  %13s  %s\n", "lines", "processor time", "worst answer",
+                "median answer", "answers", "writing took", "last line written -> shown");
+    std::vector<LogRun> runs;
+    for (unsigned long lines : counts) {
+        const LogRun run = MeasureLog(lines, perSecond, bytes);
+        runs.push_back(run);
+        if (!run.launched) {
+            std::printf("%8lu  not launched\n", lines);
+            continue;
+        }
+        char delay[64];
+        if (run.lastLineDelaySeconds >= 0)
+            std::snprintf(delay, sizeof delay, "%.3f s", run.lastLineDelaySeconds);
+        else
+            std::snprintf(delay, sizeof delay, "last line not shown");
+        std::printf("%8lu  %13.3f s  %12.1f ms  %12.1f ms  %8zu  %11.3f s  %s%s%s\n", lines, run.processorSeconds,
+                    run.worstAnswerMs, run.medianAnswerMs, run.answers, run.writingSeconds, delay,
+                    run.completed ? "" : ", status: ", run.completed ? "" : run.status.c_str());
+        std::fflush(stdout);
+    }
+
+    const SilentRun idle = MeasureIdle(silentSeconds, false);
+    const SilentRun silent = MeasureIdle(silentSeconds, true);
+    std::printf("\nProcessor time over %d s with the window open and no run (for comparison): %.3f s\n", silentSeconds,
+                idle.processorSeconds);
+    if (silent.lineShown)
+        std::printf("Processor time over %d s of a run that wrote one line and is then silent: %.3f s\n",
+                    silentSeconds, silent.processorSeconds);
+    else
+        std::printf("The silent run's line was not shown within %lu s\n",
+                    static_cast<unsigned long>(kShowLineTimeoutMs / 1000));
+
+    std::printf("\nGoals\n");
+    bool allMet = true;
+    for (const LogRun& run : runs) {
+        if (!run.launched) {
+            allMet = false;
+            continue;
+        }
+        const bool whole = run.lastLineShown && run.completed;
+        if (run.lines == kGoalLines) {
+            const bool timeMet = whole && run.processorSeconds <= kGoalSeconds;
+            allMet = allMet && timeMet;
+            std::printf("  %lu lines: processor time %.3f s, goal at most %.1f s: %s\n", run.lines,
+                        run.processorSeconds, kGoalSeconds, Verdict(timeMet));
+        }
+        const bool answerMet = whole && run.worstAnswerMs <= kGoalWorstAnswerMs;
+        allMet = allMet && answerMet;
+        std::printf("  %lu lines: worst answer %.1f ms, goal at most %.0f ms: %s%s\n", run.lines, run.worstAnswerMs,
+                    kGoalWorstAnswerMs, Verdict(answerMet),
+                    whole ? "" : " (the run did not end with its last line shown)");
+    }
+    if (runs.size() >= 2 && runs.front().launched && runs.back().launched && runs.front().processorSeconds > 0) {
+        const double lineGrowth = static_cast<double>(runs.back().lines) / static_cast<double>(runs.front().lines);
+        const double growth = runs.back().processorSeconds / runs.front().processorSeconds;
+        const double goal = kGoalGrowthPerLineGrowth * lineGrowth;
+        const auto whole = [](const LogRun& run) { return run.lastLineShown && run.completed; };
+        const bool met = whole(runs.front()) && whole(runs.back()) && growth <= goal;
+        allMet = allMet && met;
+        std::printf("  growth %lu vs %lu lines (%.1fx the lines): %.2fx the processor time, goal at most %.2fx: %s\n",
+                    runs.back().lines, runs.front().lines, lineGrowth, growth, goal, Verdict(met));
+    }
+    {
+        const double goal = kGoalSilentSecondsPer30s * silentSeconds / 30.0;
+        const bool met = silent.lineShown && silent.processorSeconds < goal;
+        allMet = allMet && met;
+        std::printf("  silent run: %.3f s over %d s, goal under %.3f s%s: %s\n", silent.processorSeconds, silentSeconds,
+                    goal, silentSeconds == 30 ? "" : " (0.1 s in 30 s, scaled)", Verdict(met));
+    }
+    if (std::find(counts.begin(), counts.end(), kGoalLines) == counts.end())
+        std::printf("  (the processor time goal is for %lu lines, not run here)\n", kGoalLines);
+    std::printf("%s\n", allMet ? "All goals met." : "Not all goals met.");
+
+    ::DeleteFileA(configurationPath.c_str());
+    testenv::RemoveTree("C:\\oxa");
+    return 0;
+}
