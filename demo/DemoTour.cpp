@@ -1,9 +1,11 @@
 // A guided tour of the program for the demo: starts the sample NFS server and
 // the program, opens its windows one after another, and asks the demo script
-// for a screenshot at each step. Runs inside the demo's Wine desktop when
-// there is no display to use the program by hand.
+// for a screenshot at each step, ending with the history window listing what
+// the tour ran. Runs inside the demo's Wine desktop when there is no display
+// to use the program by hand.
 //
 // Usage: DemoTour.exe <program> <nfs server> <shots directory>
+#include "HistoryTour.h"
 #include "InstallTour.h"
 #include "OperationTour.h"
 #include "UiDriver.h"
@@ -90,6 +92,8 @@ int main(int argc, char** argv) {
         TourUtilitiesWindow(mainWindow, processId, &Shot);
         TourOperationRuns(mainWindow, processId, &Shot);
         TourInstallWindows(mainWindow, processId, &Shot);
+        // Last, the history of everything the tour ran.
+        TourRunHistory(mainWindow, processId, &Shot);
         ui::CloseDialog(mainWindow);
     }
     ::WaitForSingleObject(program.handle.get(), 10000);

@@ -21,7 +21,10 @@ demo="$drive/tarsel-demo"
 
 # The demo tree: program and its configuration in C:\tarsel-demo, the install
 # source beside it, the installed systems in C:\oxa. Laid out afresh for each
-# run of the program, so every tour starts from the same state.
+# run of the program, so every tour starts from the same state: removing
+# C:\tarsel-demo also removes the run history beside the program
+# (C:\tarsel-demo\history), so the history window ends the tour with this
+# tour's runs only.
 lay_out_demo_tree() {
   rm -rf "$demo" "$drive/oxa"
   mkdir -p "$demo/nfs" "$demo/shots"
