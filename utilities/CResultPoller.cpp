@@ -151,7 +151,7 @@ private:
 
 // Follows the message file as it grows: each read takes only the bytes added
 // since the last one and turns them into a change at the end of the pane.
-// When the part read before has changed (the file was made anew, or its
+// When the part read before has changed (the file was made anew, or the
 // bytes before the old end differ) the file is read from its beginning and
 // the pane's whole text replaced. A file that shrinks or is rewritten without
 // growing is not read until it is longer than what was read.
@@ -177,8 +177,9 @@ public:
         const std::uint64_t size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
         if (size <= m_readSize)
             return std::nullopt;
-        const Identity identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow,
-                                info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime};
+        // The file's identity, not its creation time: some file systems
+        // report the time of the last change of the file's entry there.
+        const Identity identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
         bool continues = m_readSize > 0 && identity == m_identity;
         if (continues && !m_lastBytes.empty())
             continues = ReadFrom(file.get(), m_readSize - m_lastBytes.size(), m_lastBytes.size()) == m_lastBytes;
@@ -203,11 +204,10 @@ public:
 
 private:
     struct Identity {
-        DWORD volume = 0, indexHigh = 0, indexLow = 0, createdHigh = 0, createdLow = 0;
+        DWORD volume = 0, indexHigh = 0, indexLow = 0;
         bool operator==(const Identity& other) const
         {
-            return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow &&
-                   createdHigh == other.createdHigh && createdLow == other.createdLow;
+            return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow;
         }
     };
     // How much of the end of what was read is compared before reading on.
