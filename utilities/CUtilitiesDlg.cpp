@@ -30,6 +30,9 @@ constexpr COLORREF kFlashBackground = RGB(238, 238, 238);
 constexpr COLORREF kFailureTextColor = RGB(255, 0, 0);
 // The message pane is scrolled this many lines down after each text.
 constexpr int kMessageScroll = 35;
+// Most text given to the message pane at a time: under 100 ms of layout of
+// a long wrapped text on the slowest system seen (Wine's edit control).
+constexpr std::size_t kPaneStepBytes = 8 * 1024;
 
 bool IsSelfOrChild(HWND dialog, HWND hwnd) { return hwnd == dialog || ::IsChild(dialog, hwnd) != FALSE; }
 
@@ -156,6 +159,8 @@ void CUtilitiesDlg::ClearStatusAndMessages() {
     m_editStatus.SetText(" ");
     m_editMessages.SetText(" ");
     m_bPaneHoldsRun = false;
+    m_nPaneRetract = 0;
+    m_strPaneBacklog.clear();
 }
 
 void CUtilitiesDlg::SelectOperation(const OperationControl& operation) {
@@ -253,7 +258,10 @@ void CUtilitiesDlg::OnExecuteUtility() {
 
     ++m_nRun;
     m_bInProgress = true;
+    // The pane keeps the last run's text until this run's first messages.
     m_bPaneHoldsRun = false;
+    m_nPaneRetract = 0;
+    m_strPaneBacklog.clear();
     m_editStatus.SetText(InProgressText(m_strRunningProgram));
     m_editStatus.SetTextColor(kRunningTextColor);
     m_editStatus.SetTextFlashColors(kFlashRed, kFlashBackground);
@@ -367,6 +375,49 @@ void CUtilitiesDlg::KeepEarlierMessages() {
         win::AppMessageBox(*failure, MB_OK | MB_ICONEXCLAMATION);
 }
 
+void CUtilitiesDlg::ShowPaneText(const std::string& text) {
+    m_editMessages.SetText(std::string());
+    m_bPaneHoldsRun = true;
+    m_nPaneRetract = 0;
+    m_strPaneBacklog = text;
+    PaneStep();
+}
+
+void CUtilitiesDlg::ChangePaneEnd(std::size_t retract, const std::string& text) {
+    // What is taken back comes off the text still waiting first.
+    if (retract <= m_strPaneBacklog.size()) {
+        m_strPaneBacklog.erase(m_strPaneBacklog.size() - retract);
+    } else {
+        m_nPaneRetract += retract - m_strPaneBacklog.size();
+        m_strPaneBacklog.clear();
+    }
+    m_strPaneBacklog += text;
+    PaneStep();
+}
+
+void CUtilitiesDlg::PaneStep() {
+    m_bPaneStepPosted = false;
+    if (!m_bPaneHoldsRun || (m_nPaneRetract == 0 && m_strPaneBacklog.empty())) return;
+    // A piece ends after a line end where it can, never between CR and LF.
+    std::size_t length = m_strPaneBacklog.size();
+    if (length > kPaneStepBytes) {
+        const std::size_t lineEnd = m_strPaneBacklog.rfind("\r\n", kPaneStepBytes - 2);
+        length = lineEnd != std::string::npos && lineEnd > 0 ? lineEnd + 2 : kPaneStepBytes;
+        if (m_strPaneBacklog[length - 1] == '\r') ++length;
+    }
+    m_editMessages.ReplaceEnd(m_nPaneRetract, m_strPaneBacklog.substr(0, length));
+    m_nPaneRetract = 0;
+    m_strPaneBacklog.erase(0, length);
+    if (m_strPaneBacklog.empty()) {
+        // Down to the newest lines once the pane has them all (scrolling a
+        // long text costs time too). The pane wraps its lines, so a sideways
+        // scroll would only hide the start of each of them.
+        m_editMessages.ScrollLines(kMessageScroll);
+    } else if (!m_bPaneStepPosted) {
+        m_bPaneStepPosted = ::PostMessageA(GetHwnd(), WM_UTIL_PANE_STEP, 0, 0) != FALSE;
+    }
+}
+
 void CUtilitiesDlg::OnTimer(UINT_PTR timerId) {
     if (timerId != kOperationTimerId || !m_bTimeOutRunning) return;
     ++m_nTicks;
@@ -398,23 +449,16 @@ void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
         break;
     case RunEventKind::MessagesReplaced:
         m_strMessages = event.text;
-        m_editMessages.SetText(m_strMessages);
-        m_bPaneHoldsRun = true;
-        // Down to the newest lines. The pane wraps its lines, so a sideways
-        // scroll would only hide the start of each of them.
-        m_editMessages.ScrollLines(kMessageScroll);
+        ShowPaneText(m_strMessages);
         break;
     case RunEventKind::MessagesAppended:
         m_strMessages.erase(m_strMessages.size() - std::min(event.retract, m_strMessages.size()));
         m_strMessages += event.text;
         // Only the end of the pane changes, unless the pane was blanked meanwhile.
-        if (m_bPaneHoldsRun) {
-            m_editMessages.ReplaceEnd(event.retract, event.text);
-        } else {
-            m_editMessages.SetText(m_strMessages);
-            m_bPaneHoldsRun = true;
-        }
-        m_editMessages.ScrollLines(kMessageScroll);
+        if (m_bPaneHoldsRun)
+            ChangePaneEnd(event.retract, event.text);
+        else
+            ShowPaneText(m_strMessages);
         break;
     case RunEventKind::Outcome:
         if (!m_bInProgress) break;
@@ -457,6 +501,9 @@ bool CUtilitiesDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     switch (message) {
     case WM_UTIL_SHOW_TEXT:
         OnRunEvents();
+        return true;
+    case WM_UTIL_PANE_STEP:
+        PaneStep();
         return true;
     case WM_SYSCOMMAND:
         if (IsRunHistoryCommand(wParam)) {

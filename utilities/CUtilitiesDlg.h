@@ -69,6 +69,13 @@ protected:
     void ApplyRunEvent(const RunEvent& event);
     // The operation time-out: (re)started with its tick count at zero, or stopped.
     void StartTimeOut();
+    // The message pane: `text` becomes its whole text, or the end of its
+    // text changes. Long texts reach the pane in pieces (PaneStep), a few
+    // kilobytes per turn of the message loop, because laying out a wrapped
+    // text costs time for every line it adds.
+    void ShowPaneText(const std::string& text);
+    void ChangePaneEnd(std::size_t retract, const std::string& text);
+    void PaneStep();
     void StopTimeOut();
     // The run is over; the current directory goes back to the program's.
     void EndRun();
@@ -134,6 +141,11 @@ protected:
     // is blanked when another system is chosen).
     std::string m_strMessages;
     bool m_bPaneHoldsRun = false;
+    // What the pane still has to take: characters to drop from its end, then
+    // text to add. The pane's text followed by these is m_strMessages.
+    std::size_t m_nPaneRetract = 0;
+    std::string m_strPaneBacklog;
+    bool m_bPaneStepPosted = false;
 
     CRunHistory* m_history = nullptr;
     // The chosen operation's name, and the record of the run not yet written.

@@ -10,6 +10,10 @@
 // message of this number only makes it look into that queue.
 constexpr UINT WM_UTIL_SHOW_TEXT = WM_USER + 6;
 
+// The window gives the message pane its next piece of text (posted to itself,
+// so that the window answers between the pieces of a long log).
+constexpr UINT WM_UTIL_PANE_STEP = WM_USER + 7;
+
 // The operation time-out: identifier and period.
 constexpr UINT_PTR kOperationTimerId = 1224;
 constexpr UINT kOperationTimerPeriodMs = 40000;

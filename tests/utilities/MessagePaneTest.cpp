@@ -66,9 +66,14 @@ TEST_F(OperationRunTest, ATwoMegabyteLogEndsWithItsLastLineInThePane)
         }
         Cue(kVersionDir, "go");
         ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED", 30000));
-        const std::string pane = ui::GetItemText(hwnd, IDC_MESSAGES);
-        EXPECT_GT(pane.size(), 2000000u);
+        // The pane takes a long text in pieces: it may still be catching up.
         const std::string last = " burn step 19999" + std::string(83, '.') + "\r\n";
+        std::string pane;
+        ui::WaitUntil([&] {
+            pane = ui::GetItemText(hwnd, IDC_MESSAGES);
+            return pane.size() >= last.size() && pane.compare(pane.size() - last.size(), last.size(), last) == 0;
+        }, 60000);
+        EXPECT_GT(pane.size(), 2000000u);
         ASSERT_GE(pane.size(), last.size());
         EXPECT_EQ(pane.substr(pane.size() - last.size()), last);
         EXPECT_EQ(pane.substr(0, 17), " burn step 0.....");
