@@ -245,7 +245,49 @@ struct LogRun {
     // From the program's last write to the last line in the pane; negative
     // when either is unknown.
     double lastLineDelaySeconds = -1;
+    // The pane's font and outer size, for the bare control of the comparison.
+    LOGFONTA paneFont{};
+    SIZE paneSize{};
 };
+
+// A line as the pane shows the stand-in's: a leading blank, about `bytes`
+// bytes in words, ending with its number in brackets.
+std::string PaneLine(unsigned long number, unsigned long count, unsigned long bytes) {
+    std::string line = " Block " + std::to_string(number) + " of " + std::to_string(count) + " written, verified:";
+    const std::string end = " [" + std::to_string(number) + "]\r\n";
+    static const char* const kWords[] = {" flash", " sector", " checksum", " ok"};
+    for (size_t word = 0; line.size() + end.size() < bytes + 1; ++word) line += kWords[word % 4];
+    return line + end;
+}
+
+// What the edit control itself costs: the processor time a bare edit control
+// of the pane's style, font and size takes to lay out the same lines, given
+// to it 8 KB at a time with the message loop run between the pieces, as the
+// window gives them to its pane. Nothing of the program takes part.
+double BareControlSeconds(unsigned long lines, unsigned long bytes, const LOGFONTA& font, SIZE size) {
+    HWND edit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
+                                  WS_POPUP | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL, 0, 0, size.cx,
+                                  size.cy, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    if (edit == nullptr) return -1;
+    HFONT handle = ::CreateFontIndirectA(&font);
+    ::SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(handle), FALSE);
+    ::SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);
+    std::string text;
+    for (unsigned long number = 1; number <= lines; ++number) text += PaneLine(number, lines, bytes);
+    const double before = ProcessorSeconds();
+    constexpr size_t kPiece = 8 * 1024;
+    for (size_t start = 0; start < text.size(); start += kPiece) {
+        const std::string piece = text.substr(start, kPiece);
+        ::SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+        ::SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    }
+    const double used = ProcessorSeconds() - before;
+    ::DestroyWindow(edit);
+    ::DeleteObject(handle);
+    return used;
+}
 
 LogRun MeasureLog(unsigned long lines, unsigned long perSecond, unsigned long bytes) {
     PrepareRun("record\nlines " + std::to_string(lines) + " " + std::to_string(bytes) + " " +
@@ -258,6 +300,11 @@ LogRun MeasureLog(unsigned long lines, unsigned long perSecond, unsigned long by
     ui::RunModal(dialog, [&](HWND hwnd) {
         run.launched = ChooseGetVersion(hwnd);
         if (!run.launched) return;
+        HWND pane = ::GetDlgItem(hwnd, IDC_MESSAGES);
+        ::GetObjectA(reinterpret_cast<HFONT>(Send(pane, WM_GETFONT, 0, 0)), sizeof run.paneFont, &run.paneFont);
+        RECT outer{};
+        ::GetWindowRect(pane, &outer);
+        run.paneSize = {outer.right - outer.left, outer.bottom - outer.top};
         AnswerProbe probe(hwnd);
         const double processorBefore = ProcessorSeconds();
         ui::ClickItem(hwnd, IDC_EXECUTE);
@@ -393,6 +440,14 @@ int main(int argc, char** argv) {
         std::printf("%8lu  %13.3f s  %12.1f ms  %12.1f ms  %8zu  %11.3f s  %s%s%s\n", lines, run.processorSeconds,
                     run.worstAnswerMs, run.medianAnswerMs, run.answers, run.writingSeconds, delay,
                     run.completed ? "" : ", status: ", run.completed ? "" : run.status.c_str());
+        std::fflush(stdout);
+    }
+
+    std::printf("\nThe same lines laid out by a bare edit control of the pane's style, font and size, 8 KB at a time "
+                "(what the control itself costs, with nothing of the program):\n");
+    for (const LogRun& run : runs) {
+        if (!run.launched) continue;
+        std::printf("%8lu  %13.3f s\n", run.lines, BareControlSeconds(run.lines, bytes, run.paneFont, run.paneSize));
         std::fflush(stdout);
     }
 
