@@ -93,14 +93,14 @@ void CRunHistoryDlg::AddColumns() {
     for (int column = 0; column < CRunHistoryTable::kColumnCount; ++column) {
         RECT width{0, 0, kColumns[column].widthDialogUnits, 0};
         ::MapDialogRect(GetHwnd(), &width);
-        LVCOLUMNW spec{};
-        spec.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-        spec.fmt = kColumns[column].format;
-        spec.cx = width.right;
-        spec.pszText = const_cast<wchar_t*>(kColumns[column].title);
-        spec.iSubItem = column;
+        LVCOLUMNW columnInfo{};
+        columnInfo.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+        columnInfo.fmt = kColumns[column].format;
+        columnInfo.cx = width.right;
+        columnInfo.pszText = const_cast<wchar_t*>(kColumns[column].title);
+        columnInfo.iSubItem = column;
         ::SendMessageW(m_list.GetHwnd(), LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
-                       reinterpret_cast<LPARAM>(&spec));
+                       reinterpret_cast<LPARAM>(&columnInfo));
     }
 }
 

@@ -161,11 +161,11 @@ TEST_F(RunHistoryWindowTest, LooksLikeTheOtherWindowsAndIsUsableByKeyboard) {
         std::vector<std::string> titles;
         for (int column = 0; column < 6; ++column) {
             wchar_t title[64] = L"";
-            LVCOLUMNW spec{};
-            spec.mask = LVCF_TEXT;
-            spec.pszText = title;
-            spec.cchTextMax = 64;
-            ::SendMessageW(List(hwnd), LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&spec));
+            LVCOLUMNW columnInfo{};
+            columnInfo.mask = LVCF_TEXT;
+            columnInfo.pszText = title;
+            columnInfo.cchTextMax = 64;
+            ::SendMessageW(List(hwnd), LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&columnInfo));
             titles.push_back(Utf8FromWide(title));
         }
         EXPECT_EQ(titles,
