@@ -392,12 +392,15 @@ void CUtilitiesDlg::ChangePaneEnd(std::size_t retract, const std::string& text) 
         m_strPaneBacklog.clear();
     }
     m_strPaneBacklog += text;
-    PaneStep();
+    // While the step timer runs, the text waits for its turn.
+    if (!m_bPaneStepping) PaneStep();
 }
 
 void CUtilitiesDlg::PaneStep() {
-    m_bPaneStepPosted = false;
-    if (!m_bPaneHoldsRun || (m_nPaneRetract == 0 && m_strPaneBacklog.empty())) return;
+    if (!m_bPaneHoldsRun || (m_nPaneRetract == 0 && m_strPaneBacklog.empty())) {
+        StopPaneSteps();
+        return;
+    }
     // A piece ends after a line end where it can, never between CR and LF.
     std::size_t length = m_strPaneBacklog.size();
     if (length > kPaneStepBytes) {
@@ -405,20 +408,34 @@ void CUtilitiesDlg::PaneStep() {
         length = lineEnd != std::string::npos && lineEnd > 0 ? lineEnd + 2 : kPaneStepBytes;
         if (m_strPaneBacklog[length - 1] == '\r') ++length;
     }
+    if (length < m_strPaneBacklog.size() && !m_bPaneStepping)
+        m_bPaneStepping = ::SetTimer(GetHwnd(), kPaneStepTimerId, USER_TIMER_MINIMUM, nullptr) != 0;
+    // Without the timer the pane takes everything now: late is better than
+    // never.
+    if (!m_bPaneStepping) length = m_strPaneBacklog.size();
     m_editMessages.ReplaceEnd(m_nPaneRetract, m_strPaneBacklog.substr(0, length));
     m_nPaneRetract = 0;
     m_strPaneBacklog.erase(0, length);
     if (m_strPaneBacklog.empty()) {
+        StopPaneSteps();
         // Down to the newest lines once the pane has them all (scrolling a
         // long text costs time too). The pane wraps its lines, so a sideways
         // scroll would only hide the start of each of them.
         m_editMessages.ScrollLines(kMessageScroll);
-    } else if (!m_bPaneStepPosted) {
-        m_bPaneStepPosted = ::PostMessageA(GetHwnd(), WM_UTIL_PANE_STEP, 0, 0) != FALSE;
     }
 }
 
+void CUtilitiesDlg::StopPaneSteps() {
+    if (!m_bPaneStepping) return;
+    ::KillTimer(GetHwnd(), kPaneStepTimerId);
+    m_bPaneStepping = false;
+}
+
 void CUtilitiesDlg::OnTimer(UINT_PTR timerId) {
+    if (timerId == kPaneStepTimerId) {
+        PaneStep();
+        return;
+    }
     if (timerId != kOperationTimerId || !m_bTimeOutRunning) return;
     ++m_nTicks;
     if (m_nTicks != m_catalogue.timerTicks) return;
@@ -501,9 +518,6 @@ bool CUtilitiesDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     switch (message) {
     case WM_UTIL_SHOW_TEXT:
         OnRunEvents();
-        return true;
-    case WM_UTIL_PANE_STEP:
-        PaneStep();
         return true;
     case WM_SYSCOMMAND:
         if (IsRunHistoryCommand(wParam)) {

@@ -71,11 +71,12 @@ protected:
     void StartTimeOut();
     // The message pane: `text` becomes its whole text, or the end of its
     // text changes. Long texts reach the pane in pieces (PaneStep), a few
-    // kilobytes per turn of the message loop, because laying out a wrapped
+    // kilobytes per tick of the pane step timer, because laying out a wrapped
     // text costs time for every line it adds.
     void ShowPaneText(const std::string& text);
     void ChangePaneEnd(std::size_t retract, const std::string& text);
     void PaneStep();
+    void StopPaneSteps();
     void StopTimeOut();
     // The run is over; the current directory goes back to the program's.
     void EndRun();
@@ -145,7 +146,8 @@ protected:
     // text to add. The pane's text followed by these is m_strMessages.
     std::size_t m_nPaneRetract = 0;
     std::string m_strPaneBacklog;
-    bool m_bPaneStepPosted = false;
+    // Whether the pane step timer runs (while text waits for the pane).
+    bool m_bPaneStepping = false;
 
     CRunHistory* m_history = nullptr;
     // The chosen operation's name, and the record of the run not yet written.

@@ -10,10 +10,12 @@
 // message of this number only makes it look into that queue.
 constexpr UINT WM_UTIL_SHOW_TEXT = WM_USER + 6;
 
-// The window gives the message pane its next piece of text (posted to itself,
-// so that the window answers between the pieces of a long log).
-constexpr UINT WM_UTIL_PANE_STEP = WM_USER + 7;
-
 // The operation time-out: identifier and period.
 constexpr UINT_PTR kOperationTimerId = 1224;
 constexpr UINT kOperationTimerPeriodMs = 40000;
+
+// The timer on which the window gives the message pane the next piece of a
+// long text. Timer messages come after input and painting, so the window
+// answers the keyboard and the mouse and repaints between the pieces (a
+// message posted for each piece would come before them and shut them out).
+constexpr UINT_PTR kPaneStepTimerId = 1225;

@@ -80,6 +80,40 @@ TEST_F(OperationRunTest, ATwoMegabyteLogEndsWithItsLastLineInThePane)
     });
 }
 
+TEST_F(OperationRunTest, TheWindowTakesTheKeyboardWhileThePaneLaysOutALongLog)
+{
+    WriteScript(kVersionDir + "\\getver.exe", "record\nwait go\nresult Success\n");
+    TestUtilitiesDlg dialog(programs);
+    bool closedEarly = false;
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        std::string log;
+        for (int line = 0; line < 30000; ++line) log += "burn step " + std::to_string(line) + std::string(80, '.') + "\r\n";
+        AppendMessages(log);
+        Cue(kVersionDir, "go");
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED", 30000));
+        HWND pane = ::GetDlgItem(hwnd, IDC_MESSAGES);
+        const auto paneLength = [&] { return static_cast<std::size_t>(::SendMessageA(pane, WM_GETTEXTLENGTH, 0, 0)); };
+        ASSERT_TRUE(ui::WaitUntil([&] { return paneLength() > 0; }));
+        // Escape from the keyboard, with the window idle, closes it: it must
+        // not wait until the pane has the whole log.
+        ::SetForegroundWindow(hwnd);
+        INPUT keys[2]{};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ASSERT_EQ(::SendInput(2, keys, sizeof(INPUT)), 2u);
+        std::size_t shown = 0;
+        ASSERT_TRUE(ui::WaitUntil([&] {
+            if (!::IsWindow(hwnd)) return true;
+            shown = paneLength();
+            return false;
+        }, 120000));
+        closedEarly = shown < log.size();
+    });
+    EXPECT_TRUE(closedEarly) << "the window closed only once the pane had the whole log";
+}
+
 TEST(RunEventQueue, AtMostOneMessageWaitsAndChangesToThePaneAreJoined)
 {
     HWND window = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
