@@ -92,7 +92,7 @@ bool CRunHistory::Record(RunRecord run) {
     const std::wstring widePath = WideFromAnsi(path);
     const auto open = [&] {
         // Appending only: every write goes to the end, whatever another
-        // writer did meanwhile. Reading too, for the file's last two bytes.
+        // writer did meanwhile. Reading too, for the file's last byte.
         return win::UniqueHandleKernel(::CreateFileW(widePath.c_str(), FILE_APPEND_DATA | FILE_READ_DATA,
                                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                                      FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -122,17 +122,15 @@ bool CRunHistory::Record(RunRecord run) {
         bytes = header;
     } else {
         // A line torn by a crash has no line end: the new lines begin on a
-        // line of their own, so only the torn one is lost.
-        char tail[2] = {'\r', '\n'};
+        // line of their own, so only the torn one is lost. A line ended by a
+        // bare line feed (the file edited by another program) is complete.
+        char last = '\n';
         OVERLAPPED at{};
-        const long long from = size.QuadPart >= 2 ? size.QuadPart - 2 : 0;
+        const long long from = size.QuadPart - 1;
         at.Offset = static_cast<DWORD>(from & 0xFFFFFFFF);
         at.OffsetHigh = static_cast<DWORD>(from >> 32);
         DWORD read = 0;
-        const DWORD wanted = size.QuadPart >= 2 ? 2 : 1;
-        if (::ReadFile(file.get(), tail, wanted, &read, &at) && read == wanted &&
-            !(wanted == 2 && tail[0] == '\r' && tail[1] == '\n'))
-            bytes = "\r\n";
+        if (::ReadFile(file.get(), &last, 1, &read, &at) && read == 1 && last != '\n') bytes = "\r\n";
     }
     for (const std::string& line : m_pending) bytes += line;
 
