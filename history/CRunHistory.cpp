@@ -12,10 +12,6 @@ constexpr size_t kMaxPendingLines = 1000;
 // Numbered names tried for a rotated file or a kept messages file.
 constexpr int kMaxNumberedNames = 1000;
 
-bool FileExists(const std::wstring& path) {
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 bool IsMissingFileError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 void ConvertTexts(RunRecord& run) {
@@ -159,16 +155,22 @@ std::string CRunHistory::KeepMessages(const std::string& messageFile, const Loca
     win::UniqueHandleKernel target;
     std::wstring targetPath;
     std::string keptName;
-    for (int number = 1; number <= kMaxNumberedNames && !target; ++number) {
+    // Why the last name could not be made, taken at once: any later call may
+    // change the thread's last error.
+    DWORD createError = ERROR_SUCCESS;
+    for (int number = 1; number <= kMaxNumberedNames; ++number) {
         keptName = number == 1 ? name : NumberedFileName(name, number);
         targetPath = WideFromAnsi(m_folder) + L"\\" + WideFromUtf8(keptName);
-        target.reset(::CreateFileW(targetPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                   nullptr));
-        if (!target && ::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) break;
+        const HANDLE created = ::CreateFileW(targetPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        createError = ::GetLastError();
+        target.reset(created);
+        if (target) break;
+        if (createError != ERROR_FILE_EXISTS && createError != ERROR_ALREADY_EXISTS) break;
     }
     const std::string what = "The messages of the run could not be kept in " + m_folder;
     if (!target) {
-        Fail(what, FileExists(targetPath) ? ERROR_FILE_EXISTS : ::GetLastError());
+        Fail(what, createError);
         return {};
     }
     char buffer[64 * 1024];
