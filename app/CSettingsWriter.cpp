@@ -115,11 +115,11 @@ CSettingsWriter::Outcome CSettingsWriter::WriteString(const std::string& section
     char temporary[MAX_PATH] = "";
     if (!::GetTempFileNameA(DirectoryOf(fileName).c_str(), "tiu", 0, temporary))
         return Fail(SystemErrorText(::GetLastError()));
+    DWORD writeError = ERROR_SUCCESS;
     {
         const win::UniqueHandleKernel file(::CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                                          FILE_ATTRIBUTE_NORMAL, nullptr));
         DWORD written = 0;
-        DWORD writeError = ERROR_SUCCESS;
         if (!file ||
             !::WriteFile(file.get(), changed.data(), static_cast<DWORD>(changed.size()), &written, nullptr))
             writeError = ::GetLastError();
@@ -127,10 +127,11 @@ CSettingsWriter::Outcome CSettingsWriter::WriteString(const std::string& section
             writeError = ERROR_DISK_FULL;  // a short write sets no system error
         else if (!::FlushFileBuffers(file.get()))
             writeError = ::GetLastError();
-        if (writeError != ERROR_SUCCESS) {
-            ::DeleteFileA(temporary);
-            return Fail(SystemErrorText(writeError));
-        }
+    }
+    // Deleted once closed: a file held open without sharing cannot be deleted.
+    if (writeError != ERROR_SUCCESS) {
+        ::DeleteFileA(temporary);
+        return Fail(SystemErrorText(writeError));
     }
     // A rename on the same volume: the file is the old one or the new one,
     // never a mixture. (ReplaceFile would keep more of the old file's
