@@ -60,10 +60,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool& exists, 
         return std::nullopt;
     }
     std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
+    if (content.empty()) return content;
     DWORD read = 0;
-    if (!content.empty() && (!::ReadFile(file.get(), &content[0], static_cast<DWORD>(content.size()), &read, nullptr) ||
-                             read != content.size())) {
+    if (!::ReadFile(file.get(), &content[0], static_cast<DWORD>(content.size()), &read, nullptr)) {
         error = ::GetLastError();
+        return std::nullopt;
+    }
+    // Fewer bytes than the file's size (it was cut meanwhile) is a failed
+    // read too, with no system error of its own to tell.
+    if (read != content.size()) {
+        error = ERROR_READ_FAULT;
         return std::nullopt;
     }
     return content;
@@ -109,19 +115,23 @@ CSettingsWriter::Outcome CSettingsWriter::WriteString(const std::string& section
     char temporary[MAX_PATH] = "";
     if (!::GetTempFileNameA(DirectoryOf(fileName).c_str(), "tiu", 0, temporary))
         return Fail(SystemErrorText(::GetLastError()));
+    DWORD writeError = ERROR_SUCCESS;
     {
         const win::UniqueHandleKernel file(::CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                                          FILE_ATTRIBUTE_NORMAL, nullptr));
         DWORD written = 0;
-        const bool complete = file &&
-                              ::WriteFile(file.get(), changed.data(), static_cast<DWORD>(changed.size()), &written,
-                                          nullptr) &&
-                              written == changed.size() && ::FlushFileBuffers(file.get());
-        if (!complete) {
-            error = ::GetLastError();
-            ::DeleteFileA(temporary);
-            return Fail(SystemErrorText(error));
-        }
+        if (!file ||
+            !::WriteFile(file.get(), changed.data(), static_cast<DWORD>(changed.size()), &written, nullptr))
+            writeError = ::GetLastError();
+        else if (written != changed.size())
+            writeError = ERROR_DISK_FULL;  // a short write sets no system error
+        else if (!::FlushFileBuffers(file.get()))
+            writeError = ::GetLastError();
+    }
+    // Deleted once closed: a file held open without sharing cannot be deleted.
+    if (writeError != ERROR_SUCCESS) {
+        ::DeleteFileA(temporary);
+        return Fail(SystemErrorText(writeError));
     }
     // A rename on the same volume: the file is the old one or the new one,
     // never a mixture. (ReplaceFile would keep more of the old file's

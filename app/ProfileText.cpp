@@ -52,14 +52,15 @@ std::size_t FirstLineStart(const std::string& content) {
     return content.compare(0, sizeof(kUtf8Mark) - 1, kUtf8Mark) == 0 ? sizeof(kUtf8Mark) - 1 : 0;
 }
 
-// The section name of a header line ("[name]", the text up to the first "]"),
-// or no value for any other line.
+// The section name of a header line ("[name]", the text up to the first "]"
+// without the blanks around it, as the profile functions take it), or no
+// value for any other line.
 std::optional<std::string> SectionName(const std::string& text) {
     const std::string line = Trimmed(text);
     if (line.empty() || line.front() != '[') return std::nullopt;
     const std::size_t close = line.find(']');
     if (close == std::string::npos) return std::nullopt;
-    return line.substr(1, close - 1);
+    return Trimmed(line.substr(1, close - 1));
 }
 
 // The key of an entry line: the text before its "=" (the whole line when it

@@ -5,9 +5,10 @@
 //
 // Reading follows the profile functions: lines are taken without the blanks
 // and tabs around them; "[name]" opens a section (the first one of that name
-// counts); "key=value" is an entry (the first one of that key in the section
-// counts), key and value without the blanks around them and the value
-// without one pair of enclosing quotes. Names compare without letter case.
+// counts), the name without the blanks around it; "key=value" is an entry
+// (the first one of that key in the section counts), key and value without
+// the blanks around them and the value without one pair of enclosing quotes.
+// Names compare without letter case.
 #pragma once
 
 #include <optional>

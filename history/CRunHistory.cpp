@@ -12,10 +12,6 @@ constexpr size_t kMaxPendingLines = 1000;
 // Numbered names tried for a rotated file or a kept messages file.
 constexpr int kMaxNumberedNames = 1000;
 
-bool FileExists(const std::wstring& path) {
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 bool IsMissingFileError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 void ConvertTexts(RunRecord& run) {
@@ -92,7 +88,7 @@ bool CRunHistory::Record(RunRecord run) {
     const std::wstring widePath = WideFromAnsi(path);
     const auto open = [&] {
         // Appending only: every write goes to the end, whatever another
-        // writer did meanwhile. Reading too, for the file's last two bytes.
+        // writer did meanwhile. Reading too, for the file's last byte.
         return win::UniqueHandleKernel(::CreateFileW(widePath.c_str(), FILE_APPEND_DATA | FILE_READ_DATA,
                                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                                      FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -122,17 +118,15 @@ bool CRunHistory::Record(RunRecord run) {
         bytes = header;
     } else {
         // A line torn by a crash has no line end: the new lines begin on a
-        // line of their own, so only the torn one is lost.
-        char tail[2] = {'\r', '\n'};
+        // line of their own, so only the torn one is lost. A line ended by a
+        // bare line feed (the file edited by another program) is complete.
+        char last = '\n';
         OVERLAPPED at{};
-        const long long from = size.QuadPart >= 2 ? size.QuadPart - 2 : 0;
+        const long long from = size.QuadPart - 1;
         at.Offset = static_cast<DWORD>(from & 0xFFFFFFFF);
         at.OffsetHigh = static_cast<DWORD>(from >> 32);
         DWORD read = 0;
-        const DWORD wanted = size.QuadPart >= 2 ? 2 : 1;
-        if (::ReadFile(file.get(), tail, wanted, &read, &at) && read == wanted &&
-            !(wanted == 2 && tail[0] == '\r' && tail[1] == '\n'))
-            bytes = "\r\n";
+        if (::ReadFile(file.get(), &last, 1, &read, &at) && read == 1 && last != '\n') bytes = "\r\n";
     }
     for (const std::string& line : m_pending) bytes += line;
 
@@ -161,16 +155,22 @@ std::string CRunHistory::KeepMessages(const std::string& messageFile, const Loca
     win::UniqueHandleKernel target;
     std::wstring targetPath;
     std::string keptName;
-    for (int number = 1; number <= kMaxNumberedNames && !target; ++number) {
+    // Why the last name could not be made, taken at once: any later call may
+    // change the thread's last error.
+    DWORD createError = ERROR_SUCCESS;
+    for (int number = 1; number <= kMaxNumberedNames; ++number) {
         keptName = number == 1 ? name : NumberedFileName(name, number);
         targetPath = WideFromAnsi(m_folder) + L"\\" + WideFromUtf8(keptName);
-        target.reset(::CreateFileW(targetPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                   nullptr));
-        if (!target && ::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) break;
+        const HANDLE created = ::CreateFileW(targetPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        createError = ::GetLastError();
+        target.reset(created);
+        if (target) break;
+        if (createError != ERROR_FILE_EXISTS && createError != ERROR_ALREADY_EXISTS) break;
     }
     const std::string what = "The messages of the run could not be kept in " + m_folder;
     if (!target) {
-        Fail(what, FileExists(targetPath) ? ERROR_FILE_EXISTS : ::GetLastError());
+        Fail(what, createError);
         return {};
     }
     char buffer[64 * 1024];

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <string_view>
 
 namespace {
 
@@ -39,6 +40,39 @@ bool IsMissingFileError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || e
 
 std::string CountText(size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = LowerAscii(c);
+    return lower;
+}
+
+// A name the system takes for a device wherever it stands, whatever its
+// extension: "con", "nul", "com1"... (without letter case).
+bool IsDeviceName(std::string_view name) {
+    std::string stem = LowerAscii(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
+        if (stem == device) return true;
+    return stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0) &&
+           stem[3] >= '0' && stem[3] <= '9';
+}
+
+// Whether the messages file named in the history is one the window may open:
+// a text file of the history folder itself, named without any path (nor any
+// ".."), drive, stream, wildcard or device. The history file is text another program may
+// have changed, and the shell would run whatever program a name reaches.
+bool IsKeptMessagesName(std::string_view name) {
+    if (name.size() <= 4 || LowerAscii(name.substr(name.size() - 4)) != ".txt") return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+        if (std::strchr("\\/:*?\"<>|", c) != nullptr) return false;
+    }
+    return !IsDeviceName(name);
 }
 
 }  // namespace
@@ -168,7 +202,8 @@ int CRunHistoryDlg::SelectedRow() const {
 void CRunHistoryDlg::OpenMessagesOf(int row) {
     if (row < 0 || static_cast<size_t>(row) >= m_table.RowCount()) return;
     const std::string_view name = m_table.MessagesFile(static_cast<size_t>(row));
-    if (name.empty()) {
+    // A name that is not a kept messages file of the folder is none.
+    if (!IsKeptMessagesName(name)) {
         win::AppMessageBox("This run kept no messages.", MB_OK | MB_ICONINFORMATION);
         return;
     }

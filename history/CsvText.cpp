@@ -2,10 +2,14 @@
 
 namespace {
 
+// A value a spreadsheet might evaluate, or one that begins with the guard's
+// apostrophe. A tab or a carriage return in front is passed over by some
+// spreadsheets before they look for a formula.
 bool StartsLikeFormula(std::string_view value) {
     if (value.empty()) return false;
     const char first = value.front();
-    return first == '=' || first == '+' || first == '-' || first == '@' || first == '\'';
+    return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r' ||
+           first == '\'';
 }
 
 // Where an unquoted field stops: a separator, a line end, or a quote (which

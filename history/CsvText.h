@@ -4,12 +4,14 @@
 // it is doubled. The text is UTF-8 and passed through byte for byte.
 //
 // Formula guard: a spreadsheet takes a field that begins with "=", "+", "-"
-// or "@" for a formula and evaluates it. Such a value is written quoted with
-// an apostrophe in front ("'=1+2"), which a spreadsheet shows as text rather
-// than evaluating. So that the reader can tell the added apostrophe from a
-// value's own, a value that itself begins with an apostrophe gets one too,
-// and the reader removes exactly one leading apostrophe from every quoted
-// field: every value reads back exactly as it was given.
+// or "@" for a formula and evaluates it; some pass over a tab or a carriage
+// return in front first. A value that begins with any of these is written
+// quoted with an apostrophe in front ("'=1+2"), which a spreadsheet shows as
+// text rather than evaluating. So that the reader can tell the added
+// apostrophe from a value's own, a value that itself begins with an
+// apostrophe gets one too, and the reader removes exactly one leading
+// apostrophe from every quoted field: every value reads back exactly as it
+// was given.
 #pragma once
 
 #include <string>

@@ -22,6 +22,7 @@ TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
         {"[SAVED_SOURCE_PATH]\r\nSource=C:\\x\r\n", "C:\\x"},
         {"[saved_source_path]\nSOURCE=C:\\x", "C:\\x"},            // names without case, LF, no last line end
         {"  [SAVED_SOURCE_PATH]  \r\n\t Source \t=  C:\\x y  \r\n", "C:\\x y"},  // blanks around
+        {"[ SAVED_SOURCE_PATH\t]\r\nSource=C:\\x\r\n", "C:\\x"},              // blanks inside the brackets
         {"[SAVED_SOURCE_PATH]\r\nSource=\r\n", ""},
         {"[SAVED_SOURCE_PATH]\r\nSource\r\n", std::nullopt},       // no "=": the default
         {"[SAVED_SOURCE_PATH]\r\nSource=\" C:\\x \"\r\n", " C:\\x "},  // one pair of quotes taken off
@@ -48,6 +49,7 @@ TEST(ProfileText, AChangeTouchesTheEntryLineOnly) {
          "; c\r\n  X Y\r\n\r\n[SAVED_SOURCE_PATH]\r\n\t Source=D:\\new\r\n; after\r\nZ  \r\n"},
         {"[SAVED_SOURCE_PATH]\nSource=C:\\old", "D:\\new", "[SAVED_SOURCE_PATH]\nSource=D:\\new"},
         {"[SAVED_SOURCE_PATH]\r\nSource\r\n", "D:\\new", "[SAVED_SOURCE_PATH]\r\nSource=D:\\new\r\n"},
+        {"[ SAVED_SOURCE_PATH ]\r\nSource=C:\\old\r\n", "D:\\new", "[ SAVED_SOURCE_PATH ]\r\nSource=D:\\new\r\n"},
         // Only the first entry of the first section changes.
         {"[SAVED_SOURCE_PATH]\r\nSource=1\r\nSource=2\r\n[SAVED_SOURCE_PATH]\r\nSource=3\r\n", "D:\\new",
          "[SAVED_SOURCE_PATH]\r\nSource=D:\\new\r\nSource=2\r\n[SAVED_SOURCE_PATH]\r\nSource=3\r\n"},

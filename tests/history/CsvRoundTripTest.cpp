@@ -101,7 +101,11 @@ const std::vector<HostileValue> kHostileValues = {
     {"leading blank then =", " =1", " =1"},
     {"non-ASCII", "Z\xC3\xBCrich \xE2\x80\x93 \xE6\x9D\xB1\xE4\xBA\xAC", "Z\xC3\xBCrich \xE2\x80\x93 \xE6\x9D\xB1\xE4\xBA\xAC"},
     {"everything", "=\"a\",\r\n'b'", "'=\"a\",\r\n'b'"},
-    {"tab", "\tx", "\tx"},
+    {"tab first", "\tx", "'\tx"},
+    {"tab inside", "a\tb", "a\tb"},
+    {"carriage return first", "\r=1", "'\r=1"},
+    {"line end first", "\r\nx", "'\r\nx"},
+    {"apostrophe and tab", "'\tx", "''\tx"},
 };
 
 }  // namespace
@@ -157,6 +161,9 @@ TEST(CsvRoundTrip, FieldsAreQuotedOnlyWhenNeeded) {
         {"a\nb", "\"a\nb\""},
         {"a\rb", "\"a\rb\""},
         {"=1", "\"'=1\""},
+        {"\t1", "\"'\t1\""},
+        {"\r1", "\"'\r1\""},
+        {"a\tb", "a\tb"},
         {"'", "\"''\""},
     };
     for (const Case& c : cases) EXPECT_EQ(EncodeCsvField(c.value), c.field) << c.value;

@@ -1,7 +1,8 @@
 // The history window from its real template, on a history file written for
 // the test: the rows newest first and their colours, the filter by system,
-// Enter and a double-click on a run, Open Folder, a missing file, the
-// keyboard; and the main window's system-menu item that opens it.
+// Enter and a double-click on a run, names of kept messages that are not
+// files of the folder, Open Folder, a missing file, the keyboard; and the
+// main window's system-menu item that opens it.
 #include "app/CInstallUtilityApp.h"
 #include "app/CInstallUtilityDlg.h"
 #include "history/CRunHistoryDlg.h"
@@ -303,6 +304,67 @@ TEST_F(RunHistoryWindowTest, RunsWithoutMessagesToOpenSaySo) {
         EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
         EXPECT_EQ(opened.Paths(), std::vector<std::string>{folder + "\\" + kGetVersionMessages});
     });
+}
+
+TEST_F(RunHistoryWindowTest, MessagesFilesOutsideTheFolderOrNotTextAreNeverOpened) {
+    // Files the names would reach: only the name keeps them from being opened.
+    ::CreateDirectoryA((folder + "\\sub").c_str(), nullptr);
+    for (const std::string& reached : {program / "x.txt", program / "tool.bat", folder + "\\sub\\x.bat",
+                                       folder + "\\sub\\x.txt", folder + "\\x.bat", folder + "\\x.txt.bat"})
+        testenv::WriteFile(reached, "@echo off\r\n");
+    testenv::WriteFile(folder + "\\Kept.TXT", "Kept\r\n");
+    struct Case {
+        std::string messagesFile;
+        bool opens;
+    } cases[] = {
+        {"..\\x.txt", false},
+        {"..\\..\\x.exe", false},
+        {"..", false},
+        {program / "tool.bat", false},  // a whole path
+        {"C:x.txt", false},             // the current folder of a drive
+        {"\\\\server\\share\\x.txt", false},
+        {"sub\\x.bat", false},
+        {"sub\\x.txt", false},
+        {"sub/x.txt", false},
+        {"x.bat", false},
+        {"x.txt.bat", false},
+        {"x.txt:hidden.txt", false},  // a stream of another file
+        {"CON.txt", false},           // devices, not files of the folder
+        {"nul.TXT", false},
+        {"Com1.txt", false},
+        {"*.txt", false},
+        {"Kept.TXT", true},
+    };
+    const int count = static_cast<int>(sizeof cases / sizeof cases[0]);
+    std::string text = RunHistoryHeaderLine();
+    for (int i = 0; i < count; ++i) {
+        // Newest first: the rows in the order of the cases.
+        const std::string started = "2026-05-01T10:" + std::to_string(10 + count - i) + ":00+02:00";
+        text += Line(started.c_str(), kRunKindOperation, "kqed-mx01", "Get Version", "", kOutcomeCompleted, "", 12,
+                     cases[i].messagesFile.c_str());
+    }
+    testenv::WriteFile(folder + "\\runs.csv", text);
+
+    CRunHistoryDlg dialog(folder, nullptr, opened.Opener());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_EQ(RowCount(hwnd), count);
+        for (int i = 0; i < count; ++i) {
+            const Case& c = cases[i];
+            if (i > 0) ui::PressKey(List(hwnd), VK_DOWN);
+            ASSERT_TRUE(ui::WaitUntil([&] { return SelectedRow(hwnd) == i; })) << c.messagesFile;
+            ui::PressKey(List(hwnd), VK_RETURN);
+            if (c.opens) {
+                ASSERT_TRUE(opened.WaitForCount(1)) << c.messagesFile;
+                continue;
+            }
+            // As for a run that kept no messages.
+            const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+            ASSERT_NE(box.hwnd, nullptr) << c.messagesFile;
+            EXPECT_EQ(box.text, "This run kept no messages.") << c.messagesFile;
+            EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+        }
+    });
+    EXPECT_EQ(opened.Paths(), std::vector<std::string>{folder + "\\Kept.TXT"});
 }
 
 TEST_F(RunHistoryWindowTest, OpenFolderOpensTheHistoryFolder) {

@@ -1,7 +1,7 @@
 // The history writer on real files in the test's Windows environment: the
-// file and its header, one line per run, a torn line left by a crash, a file
-// another process holds open, the renaming past the size limit and the kept
-// messages.
+// file and its header, one line per run, a torn line left by a crash or a
+// line ended by a bare line feed, a file another process holds open, the
+// renaming past the size limit and the kept messages.
 #include "history/CRunHistory.h"
 #include "history/RunEnvironment.h"
 #include "history/RunHistoryReader.h"
@@ -107,15 +107,42 @@ TEST_F(RunHistoryWriterTest, TextsOfTheProgramAreWrittenInUtf8) {
     EXPECT_EQ(runs[0].detail, "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC");
 }
 
-TEST_F(RunHistoryWriterTest, RunsAfterATornLineBeginOnALineOfTheirOwn) {
-    const std::string torn = RunRecordLine(MakeRun("torn", 11)).substr(0, 40);
-    for (const std::string& tail : {torn, torn + "\r"}) {
+TEST_F(RunHistoryWriterTest, RunsBeginOnALineOfTheirOwnWhateverEndsTheFile) {
+    const auto run = [](const std::string& system, int minute) {
+        RunRecord made = MakeRun(system, minute);
+        made.computer = "PC";
+        made.user = "me";
+        made.seconds = 67;
+        return made;
+    };
+    const std::string before = RunHistoryHeaderLine() + RunRecordLine(run("before", 10));
+    const std::string torn = RunRecordLine(run("torn", 11)).substr(0, 40);
+    std::string edited = RunRecordLine(run("edited", 11));
+    edited.erase(edited.size() - 2, 1);  // ended by a bare line feed, as another tool may write it
+    struct Case {
+        const char* name;
+        std::string tail;       // what follows the complete lines
+        std::string separator;  // what the writer puts before its line
+        size_t skippedLines;
+    } cases[] = {
+        {"CR LF", "", "", 0},
+        // A line torn by a crash has no line end: only the torn one is lost.
+        {"torn", torn, "\r\n", 1},
+        {"torn after CR", torn + "\r", "\r\n", 1},
+        // A bare line feed ends a line too: no empty line follows it.
+        {"bare LF", edited, "", 0},
+    };
+    for (const Case& c : cases) {
         ::CreateDirectoryA(folder.c_str(), nullptr);
-        testenv::WriteFile(file, RunHistoryHeaderLine() + RunRecordLine(MakeRun("before", 10)) + tail);
+        testenv::WriteFile(file, before + c.tail);
         CRunHistory history(folder);
-        ASSERT_TRUE(history.Record(MakeRun("after", 12)));
-        ASSERT_TRUE(history.Record(MakeRun("later", 13)));
-        EXPECT_EQ(Systems(ReadRuns()), (std::vector<std::string>{"before", "after", "later"})) << tail;
+        ASSERT_TRUE(history.Record(run("after", 12))) << c.name;
+        ASSERT_TRUE(history.Record(run("later", 13))) << c.name;
+        const std::string text = testenv::ReadFile(file);
+        EXPECT_EQ(text, before + c.tail + c.separator + RunRecordLine(run("after", 12)) +
+                            RunRecordLine(run("later", 13)))
+            << c.name;
+        EXPECT_EQ(ForEachRun(text, [](const RunFields&) {}).skippedLines, c.skippedLines) << c.name;
     }
 }
 
