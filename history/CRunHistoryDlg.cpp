@@ -62,12 +62,13 @@ bool IsDeviceName(std::string_view name) {
 }
 
 // Whether the messages file named in the history is one the window may open:
-// a text file of the history folder itself, named without any path (nor any
-// ".."), drive, stream, wildcard or device. The history file is text another program may
+// a text file of the history folder itself, named without any path, drive,
+// stream, wildcard or device. The history file is text another program may
 // have changed, and the shell would run whatever program a name reaches.
+// Dots inside a name are fine ("Router Save....txt"): without a separator
+// they lead nowhere.
 bool IsKeptMessagesName(std::string_view name) {
     if (name.size() <= 4 || LowerAscii(name.substr(name.size() - 4)) != ".txt") return false;
-    if (name.find("..") != std::string_view::npos) return false;
     for (const char c : name) {
         if (static_cast<unsigned char>(c) < 0x20) return false;
         if (std::strchr("\\/:*?\"<>|", c) != nullptr) return false;

@@ -313,6 +313,7 @@ TEST_F(RunHistoryWindowTest, MessagesFilesOutsideTheFolderOrNotTextAreNeverOpene
                                        folder + "\\sub\\x.txt", folder + "\\x.bat", folder + "\\x.txt.bat"})
         testenv::WriteFile(reached, "@echo off\r\n");
     testenv::WriteFile(folder + "\\Kept.TXT", "Kept\r\n");
+    testenv::WriteFile(folder + "\\Router Save....txt", "Kept\r\n");
     struct Case {
         std::string messagesFile;
         bool opens;
@@ -334,6 +335,7 @@ TEST_F(RunHistoryWindowTest, MessagesFilesOutsideTheFolderOrNotTextAreNeverOpene
         {"Com1.txt", false},
         {"*.txt", false},
         {"Kept.TXT", true},
+        {"Router Save....txt", true},  // dots within a name lead nowhere
     };
     const int count = static_cast<int>(sizeof cases / sizeof cases[0]);
     std::string text = RunHistoryHeaderLine();
@@ -346,6 +348,7 @@ TEST_F(RunHistoryWindowTest, MessagesFilesOutsideTheFolderOrNotTextAreNeverOpene
     testenv::WriteFile(folder + "\\runs.csv", text);
 
     CRunHistoryDlg dialog(folder, nullptr, opened.Opener());
+    std::size_t opens = 0;
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_EQ(RowCount(hwnd), count);
         for (int i = 0; i < count; ++i) {
@@ -354,7 +357,7 @@ TEST_F(RunHistoryWindowTest, MessagesFilesOutsideTheFolderOrNotTextAreNeverOpene
             ASSERT_TRUE(ui::WaitUntil([&] { return SelectedRow(hwnd) == i; })) << c.messagesFile;
             ui::PressKey(List(hwnd), VK_RETURN);
             if (c.opens) {
-                ASSERT_TRUE(opened.WaitForCount(1)) << c.messagesFile;
+                ASSERT_TRUE(opened.WaitForCount(++opens)) << c.messagesFile;
                 continue;
             }
             // As for a run that kept no messages.
@@ -364,7 +367,7 @@ TEST_F(RunHistoryWindowTest, MessagesFilesOutsideTheFolderOrNotTextAreNeverOpene
             EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
         }
     });
-    EXPECT_EQ(opened.Paths(), std::vector<std::string>{folder + "\\Kept.TXT"});
+    EXPECT_EQ(opened.Paths(), (std::vector<std::string>{folder + "\\Kept.TXT", folder + "\\Router Save....txt"}));
 }
 
 TEST_F(RunHistoryWindowTest, OpenFolderOpensTheHistoryFolder) {
