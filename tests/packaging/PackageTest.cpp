@@ -264,6 +264,34 @@ TEST_F(Installer, AStandardUserIsRefusedAndNothingChanges) {
     EXPECT_FALSE(MachineEntryExists());
 }
 
+// Two folders installed one after the other: the machine's entry and the
+// shortcut are the second's. The first one's uninstaller removes its own
+// files and leaves them; the second one's removes them, also when the entry
+// names its folder in other letters and with a trailing backslash.
+TEST_F(Installer, AnUninstallerRemovesTheEntryAndTheShortcutOnlyOfItsOwnFolder) {
+    const std::string first = kDeployFolder + "\\First";
+    const std::string second = kDeployFolder + "\\Second";
+    ASSERT_EQ(RunToEnd(InstallCommand(first)), 0);
+    ASSERT_EQ(RunToEnd(InstallCommand(second)), 0);
+    ASSERT_EQ(EntryValue("InstallLocation"), second);
+
+    EXPECT_EQ(RunToEnd(UninstallCommand(first)), 0);
+    EXPECT_FALSE(testenv::FileExists(first + "\\TarselInstallUtility.exe"));
+    EXPECT_TRUE(testenv::FileExists(second + "\\TarselInstallUtility.exe"));
+    EXPECT_EQ(EntryValue("InstallLocation"), second);
+    EXPECT_EQ(EntryValue("UninstallString"), "\"" + second + "\\Uninstall.exe\"");
+    EXPECT_TRUE(testenv::FileExists(CommonShortcut()));
+
+    const std::string registered = "C:\\TARSEL DEPLOY\\SECOND\\";
+    ASSERT_EQ(::RegSetKeyValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "InstallLocation", REG_SZ, registered.c_str(),
+                                static_cast<DWORD>(registered.size() + 1)),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RunToEnd("\"" + second + "\\Uninstall.exe\" /S _?=c:\\tarsel deploy\\second"), 0);
+    EXPECT_FALSE(testenv::FileExists(second + "\\TarselInstallUtility.exe"));
+    EXPECT_FALSE(MachineEntryExists());
+    EXPECT_FALSE(testenv::FileExists(CommonShortcut()));
+}
+
 TEST(ZipPackage, HoldsTheProgramAndTheSampleAndRunsWhereUnpacked) {
     const std::string folder = testenv::FromBuildPath(TARSEL_UNPACKED_ZIP_PATH);
     ASSERT_TRUE(testenv::DirectoryExists(folder)) << folder;
