@@ -292,6 +292,21 @@ TEST_F(Installer, AnUninstallerRemovesTheEntryAndTheShortcutOnlyOfItsOwnFolder) 
     EXPECT_FALSE(testenv::FileExists(CommonShortcut()));
 }
 
+// /D= names the folder, also when it is the default folder while an install
+// is registered elsewhere: the named folder gets the program and the entry,
+// the other folder is left as it is.
+TEST_F(Installer, DNamesTheFolderEvenWhenItIsTheDefaultOne) {
+    const std::string other = kDeployFolder + "\\Other";
+    const std::string otherSample = other + "\\TarselInstallUtility.sample.ini";
+    ASSERT_EQ(RunToEnd(InstallCommand(other)), 0);
+    testenv::WriteFile(otherSample, "; the sample of an older version\r\n");
+
+    ASSERT_EQ(RunToEnd(InstallCommand(kDefaultFolder)), 0);
+    EXPECT_TRUE(testenv::ReadFile(kDefaultFolder + "\\TarselInstallUtility.exe") == BuiltProgram());
+    EXPECT_EQ(EntryValue("InstallLocation"), kDefaultFolder);
+    EXPECT_TRUE(testenv::ReadFile(otherSample) == "; the sample of an older version\r\n");
+}
+
 TEST(ZipPackage, HoldsTheProgramAndTheSampleAndRunsWhereUnpacked) {
     const std::string folder = testenv::FromBuildPath(TARSEL_UNPACKED_ZIP_PATH);
     ASSERT_TRUE(testenv::DirectoryExists(folder)) << folder;
