@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -305,6 +306,74 @@ TEST_F(Installer, DNamesTheFolderEvenWhenItIsTheDefaultOne) {
     EXPECT_TRUE(testenv::ReadFile(kDefaultFolder + "\\TarselInstallUtility.exe") == BuiltProgram());
     EXPECT_EQ(EntryValue("InstallLocation"), kDefaultFolder);
     EXPECT_TRUE(testenv::ReadFile(otherSample) == "; the sample of an older version\r\n");
+}
+
+// The visible check boxes of a window and of the windows within it.
+std::set<std::string> CheckBoxesIn(HWND window) {
+    std::set<std::string> texts;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM found) -> BOOL {
+            char className[32] = "";
+            ::GetClassNameA(child, className, sizeof className);
+            const LONG_PTR type = ::GetWindowLongPtrA(child, GWL_STYLE) & BS_TYPEMASK;
+            if (lstrcmpiA(className, "Button") == 0 && ::IsWindowVisible(child) &&
+                (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX))
+                reinterpret_cast<std::set<std::string>*>(found)->insert(ui::GetText(child));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+// The installer run with its pages, Next, Install and Finish pressed as they
+// come: no page offers a check box, and closing the finish page starts
+// nothing (a program started by the installer would run with the
+// administrator's rights, and hold the folder as a running copy).
+TEST_F(Installer, ItsPagesEndWithoutStartingTheProgram) {
+    const std::string folder = kDeployFolder + "\\With Pages";
+    testenv::ChildProcess setup;
+    ASSERT_TRUE(setup.Start("\"" + SetupProgram() + "\" /D=" + folder));
+    HWND window = nullptr;
+    ASSERT_TRUE(ui::WaitUntil(
+        [&] {
+            const std::vector<HWND> windows = ui::DialogWindows(setup.id());
+            window = windows.empty() ? nullptr : windows.front();
+            return window != nullptr;
+        },
+        30000));
+    EXPECT_EQ(ui::GetText(window).rfind(std::string("Tarsel Install Utility ") + TARSEL_PROJECT_VERSION + " Setup", 0),
+              0u);
+
+    std::set<std::string> checkBoxes;
+    // Next, Install and Finish are one button of the installer's window.
+    const bool ended = ui::WaitUntil(
+        [&] {
+            if (setup.WaitForExit(0)) return true;
+            const std::set<std::string> shown = CheckBoxesIn(window);
+            checkBoxes.insert(shown.begin(), shown.end());
+            HWND next = ::GetDlgItem(window, IDOK);
+            if (next != nullptr && ::IsWindowVisible(next) && ::IsWindowEnabled(next)) {
+                ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(next));
+                ::Sleep(500);
+            }
+            return false;
+        },
+        60000);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(testenv::FileExists(folder + "\\TarselInstallUtility.exe"));
+    EXPECT_EQ(checkBoxes, std::set<std::string>{});
+
+    HWND started = nullptr;
+    EXPECT_FALSE(ui::WaitUntil([&] { return (started = ::FindWindowA("#32770", kMainCaption)) != nullptr; }, 5000));
+    if (started != nullptr) {
+        DWORD processId = 0;
+        ::GetWindowThreadProcessId(started, &processId);
+        ::PostMessageA(started, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        const win::UniqueHandleKernel process(::OpenProcess(SYNCHRONIZE, FALSE, processId));
+        if (process) ::WaitForSingleObject(process.get(), 10000);
+    }
+    EXPECT_EQ(RunToEnd(UninstallCommand(folder)), 0);
 }
 
 TEST(ZipPackage, HoldsTheProgramAndTheSampleAndRunsWhereUnpacked) {
