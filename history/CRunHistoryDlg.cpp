@@ -5,6 +5,7 @@
 #include "history/TextConversion.h"
 #include "resources/resource.h"
 #include "window/AppMessageBox.h"
+#include "window/Dpi.h"
 
 #include <shellapi.h>
 
@@ -137,6 +138,19 @@ void CRunHistoryDlg::AddColumns() {
         ::SendMessageW(m_list.GetHwnd(), LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
                        reinterpret_cast<LPARAM>(&columnInfo));
     }
+    m_columnDpi = win::WindowDpi(GetHwnd());
+}
+
+void CRunHistoryDlg::ScaleColumns(UINT dpi) {
+    // The widths as they are now (the user may have dragged them), at the new
+    // DPI: the texts in them grow or shrink by the same factor.
+    if (dpi == 0 || dpi == m_columnDpi) return;
+    for (int column = 0; column < CRunHistoryTable::kColumnCount; ++column) {
+        const int width = ListView_GetColumnWidth(m_list.GetHwnd(), column);
+        ListView_SetColumnWidth(m_list.GetHwnd(), column,
+                                ::MulDiv(width, static_cast<int>(dpi), static_cast<int>(m_columnDpi)));
+    }
+    m_columnDpi = dpi;
 }
 
 void CRunHistoryDlg::LoadHistory() {
@@ -251,6 +265,11 @@ void CRunHistoryDlg::OnOK() {
 
 bool CRunHistoryDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
+    case WM_DPICHANGED:
+        // The column widths are this window's own; the dialog manager lays
+        // out the rest.
+        ScaleColumns(LOWORD(wParam));
+        return false;
     case WM_NOTIFYFORMAT:
         if (reinterpret_cast<HWND>(wParam) != m_list.GetHwnd() || lParam != NF_QUERY) return false;
         result = NFR_UNICODE;

@@ -12,6 +12,7 @@
 #include "history/RunHistoryTable.h"
 #include "window/ComboBox.h"
 #include "window/DialogBase.h"
+#include "window/Dpi.h"
 #include "window/UniqueHandle.h"
 
 #include <commctrl.h>
@@ -40,6 +41,8 @@ protected:
 
 private:
     void AddColumns();
+    // Gives the columns their widths at `dpi`, from their widths at m_columnDpi.
+    void ScaleColumns(UINT dpi);
     void LoadHistory();
     void FillFilterList();
     void OnFilterChange();
@@ -61,6 +64,8 @@ private:
 
     win::CComboBox m_comboFilter;
     win::CControl m_list;
+    // The DPI the column widths are set for.
+    UINT m_columnDpi = win::kDefaultDpi;
     win::UniqueIcon m_largeIcon;
     win::UniqueIcon m_smallIcon;
 };

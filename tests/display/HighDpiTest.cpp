@@ -1,13 +1,15 @@
 // The program's own drawing at 150 % (144 DPI): the main window's example
 // line, the Utilities window's status field and the help popup are drawn at
 // 1.5 times their 96-DPI size, texts that fit at 100 % still fit, and a move
-// to a monitor of another DPI (WM_DPICHANGED) rescales them.
+// to a monitor of another DPI (WM_DPICHANGED) rescales them and the history
+// window's columns.
 //
 // Each 96-DPI size is measured on the same window opened DPI-unaware, which
 // the system shows at 96 DPI whatever the screen's DPI is.
 #include "app/CAboutDlg.h"
 #include "app/CInstallUtilityApp.h"
 #include "app/CInstallUtilityDlg.h"
+#include "history/CRunHistoryDlg.h"
 #include "resources/resource.h"
 #include "utilities/CHelpPopup.h"
 #include "utilities/CUtilitiesDlg.h"
@@ -20,12 +22,14 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -355,6 +359,60 @@ TEST_F(HighDpiTest, MovingToAMonitorOfAnotherDpiRescales) {
         const LOGFONTA back = FontOf(status);
         EXPECT_EQ(back.lfHeight, before.lfHeight);
         EXPECT_EQ(back.lfWeight, FW_BOLD);
+    });
+}
+
+// The widths of the history window's columns, in pixels.
+std::vector<int> ColumnWidths(HWND dialog) {
+    HWND list = ::GetDlgItem(dialog, IDC_HISTORY_LIST);
+    const int count = static_cast<int>(::SendMessageA(ListView_GetHeader(list), HDM_GETITEMCOUNT, 0, 0));
+    std::vector<int> widths;
+    for (int column = 0; column < count; ++column)
+        widths.push_back(static_cast<int>(::SendMessageA(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0)));
+    return widths;
+}
+
+// Whether each width is `scale` times its reference, give or take what the
+// rounding of the dialog font's size at each DPI makes of it (5 %).
+::testing::AssertionResult ScaledWidths(const std::vector<int>& widths, const std::vector<int>& reference,
+                                        double scale) {
+    if (widths.size() != reference.size() || widths.empty())
+        return ::testing::AssertionFailure() << widths.size() << " columns, " << reference.size() << " expected";
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const double expected = scale * reference[i];
+        if (widths[i] < 0.95 * expected || widths[i] > 1.05 * expected)
+            return ::testing::AssertionFailure() << "column " << i << " is " << widths[i] << " pixels wide, "
+                                                 << expected << " expected";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+const char* const kNoHistoryFolder = "C:\\tarsel-tests\\no-history";
+
+// The history window's columns are as wide at 144 DPI as its texts, 1.5 times
+// their 96-DPI width; moved to a monitor of 96 DPI, they get their 96-DPI
+// width, and moved back their first.
+TEST_F(HighDpiTest, HistoryColumnsFollowTheMonitorsDpi) {
+    std::vector<int> at96;
+    {
+        ThreadDpiAwareness windowThread(kUnaware);
+        CRunHistoryDlg history(kNoHistoryFolder);
+        ui::RunModal(history, [&](HWND hwnd) {
+            ThreadDpiAwareness driverThread(kUnaware);
+            ASSERT_EQ(win::WindowDpi(hwnd), 96u);
+            at96 = ColumnWidths(hwnd);
+        });
+    }
+    ASSERT_FALSE(at96.empty());
+
+    CRunHistoryDlg history(kNoHistoryFolder);
+    ui::RunModal(history, [&](HWND hwnd) {
+        const std::vector<int> before = ColumnWidths(hwnd);
+        EXPECT_TRUE(ScaledWidths(before, at96, 1.5));
+        MoveToMonitorOf(hwnd, 96);
+        EXPECT_TRUE(ScaledWidths(ColumnWidths(hwnd), at96, 1.0));
+        MoveToMonitorOf(hwnd, kScreenDpi);
+        EXPECT_EQ(ColumnWidths(hwnd), before);
     });
 }
 

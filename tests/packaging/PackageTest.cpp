@@ -1,7 +1,7 @@
 // The two packages as an administrator uses them, in a fresh Windows (a Wine
 // prefix of their own): the installer run silently into a folder, over
-// itself as an upgrade, refused while the program runs, and uninstalled; the
-// zip unpacked and its program run from there.
+// itself as an upgrade, refused while the program runs, refused to a standard
+// user, and uninstalled; the zip unpacked and its program run from there.
 #include "resources/resource.h"
 
 #include "TestEnvironment.h"
@@ -16,14 +16,19 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char* const kMainCaption = "Halvern Install Utility";
 const char* const kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TarselInstallUtility";
-const std::string kFolder = "C:\\Tarsel Deploy\\TarselInstallUtility";
+const std::string kDeployFolder = "C:\\Tarsel Deploy";
+const std::string kFolder = kDeployFolder + "\\TarselInstallUtility";
+const std::string kDefaultFolder = "C:\\TarselInstallUtility";
+// ERROR_ELEVATION_REQUIRED: the exit code of a program that needs an administrator.
+constexpr long kElevationRequired = 740;
 
-std::string Installer() { return testenv::FromBuildPath(TARSEL_INSTALLER_PATH); }
+std::string SetupProgram() { return testenv::FromBuildPath(TARSEL_INSTALLER_PATH); }
 std::string SampleConfiguration() {
     return testenv::ReadFile(testenv::FromBuildPath(TARSEL_SOURCE_DIR) + "\\demo\\TarselInstallUtility.ini");
 }
@@ -39,40 +44,82 @@ long RunToEnd(const std::string& commandLine, DWORD timeoutMs = 60000) {
     return static_cast<long>(code);
 }
 
-// The uninstall entry's values, from the machine's entries (an installer run
-// by an administrator, as under Wine) or the user's.
-struct UninstallEntry {
-    bool found = false;
-    bool perMachine = false;
-    std::string value(const char* name) const {
-        char data[1024] = "";
-        DWORD size = sizeof data;
-        if (::RegGetValueA(perMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, kUninstallKey, name,
-                           RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
-            return "<none>";
-        return data;
-    }
-};
+// The same as a standard user: with this process's token, in which the
+// Administrators group only denies access. kElevationRequired also when the
+// system will not start the program without an administrator.
+long RunToEndAsStandardUser(const std::string& commandLine, DWORD timeoutMs = 60000) {
+    HANDLE own = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_ASSIGN_PRIMARY | TOKEN_QUERY, &own))
+        return -1;
+    const win::UniqueHandleKernel ownToken(own);
+    SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
+    PSID administrators = nullptr;
+    if (!::AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0,
+                                    0, 0, 0, &administrators))
+        return -1;
+    SID_AND_ATTRIBUTES denyOnly{administrators, 0};
+    HANDLE restricted = nullptr;
+    const BOOL made = ::CreateRestrictedToken(own, 0, 1, &denyOnly, 0, nullptr, 0, nullptr, &restricted);
+    ::FreeSid(administrators);
+    if (!made) return -1;
+    const win::UniqueHandleKernel token(restricted);
 
-UninstallEntry FindUninstallEntry() {
-    UninstallEntry entry;
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-        HKEY key = nullptr;
-        if (::RegOpenKeyExA(root, kUninstallKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-            ::RegCloseKey(key);
-            entry.found = true;
-            entry.perMachine = root == HKEY_LOCAL_MACHINE;
-            return entry;
-        }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    std::string line = commandLine;
+    if (!::CreateProcessAsUserA(token.get(), nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                &startup, &started))
+        return ::GetLastError() == static_cast<DWORD>(kElevationRequired) ? kElevationRequired : -1;
+    const win::UniqueHandleKernel process(started.hProcess);
+    const win::UniqueHandleKernel thread(started.hThread);
+    DWORD code = 0;
+    if (::WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0 ||
+        !::GetExitCodeProcess(process.get(), &code)) {
+        ::TerminateProcess(process.get(), 1);
+        return -1;
     }
-    return entry;
+    return static_cast<long>(code);
 }
 
-std::string StartMenuShortcut(bool perMachine) {
+std::string InstallCommand(const std::string& folder) { return "\"" + SetupProgram() + "\" /S /D=" + folder; }
+
+// The uninstaller of `folder`, run silently in place (_?=, last and not
+// quoted) so that its end is the end of the uninstall. It cannot remove
+// itself then.
+std::string UninstallCommand(const std::string& folder) {
+    return "\"" + folder + "\\Uninstall.exe\" /S _?=" + folder;
+}
+
+bool KeyExists(HKEY root) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(root, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    ::RegCloseKey(key);
+    return true;
+}
+
+// The uninstall entry: always the machine's, for every user.
+bool MachineEntryExists() { return KeyExists(HKEY_LOCAL_MACHINE); }
+bool UserEntryExists() { return KeyExists(HKEY_CURRENT_USER); }
+
+std::string EntryValue(const char* name) {
+    char data[1024] = "";
+    DWORD size = sizeof data;
+    if (::RegGetValueA(HKEY_LOCAL_MACHINE, kUninstallKey, name, RRF_RT_REG_SZ, nullptr, data, &size) !=
+        ERROR_SUCCESS)
+        return "<none>";
+    return data;
+}
+
+std::string StartMenuShortcut(int folderId) {
     char folder[MAX_PATH] = "";
-    ::SHGetFolderPathA(nullptr, perMachine ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS, nullptr, 0, folder);
+    ::SHGetFolderPathA(nullptr, folderId, nullptr, 0, folder);
     return std::string(folder) + "\\Tarsel Install Utility.lnk";
 }
+// In the Start menu of all users.
+std::string CommonShortcut() { return StartMenuShortcut(CSIDL_COMMON_PROGRAMS); }
+// In the Start menu of the user alone.
+std::string UserShortcut() { return StartMenuShortcut(CSIDL_PROGRAMS); }
 
 // Starts the program in `folder`, waits for its main window and closes it.
 // The install directory it shows (the program's folder when nothing is
@@ -96,8 +143,26 @@ std::set<std::string> FilesUnder(const std::string& folder) {
     return files;
 }
 
-TEST(Installer, SilentInstallUpgradeAndUninstall) {
-    ASSERT_TRUE(testenv::FileExists(Installer())) << Installer();
+// Each installer test begins on a machine where nothing is installed.
+class Installer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testenv::FileExists(SetupProgram())) << SetupProgram();
+        ForgetEveryInstall();
+    }
+    void TearDown() override { ForgetEveryInstall(); }
+
+    static void ForgetEveryInstall() {
+        ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+        ::RegDeleteKeyA(HKEY_CURRENT_USER, kUninstallKey);
+        ::DeleteFileA(CommonShortcut().c_str());
+        ::DeleteFileA(UserShortcut().c_str());
+        testenv::RemoveTree(kDeployFolder);
+        testenv::RemoveTree(kDefaultFolder);
+    }
+};
+
+TEST_F(Installer, SilentInstallUpgradeAndUninstall) {
     const std::string configuration = kFolder + "\\TarselInstallUtility.ini";
     const std::string sample = kFolder + "\\TarselInstallUtility.sample.ini";
     const std::string program = kFolder + "\\TarselInstallUtility.exe";
@@ -105,7 +170,7 @@ TEST(Installer, SilentInstallUpgradeAndUninstall) {
 
     // First install: the program, the sample as the configuration and beside
     // it, the uninstaller, the shortcut and the uninstall entry.
-    ASSERT_EQ(RunToEnd("\"" + Installer() + "\" /S /D=" + kFolder), 0);
+    ASSERT_EQ(RunToEnd(InstallCommand(kFolder)), 0);
     EXPECT_EQ(FilesUnder(kFolder), (std::set<std::string>{"TarselInstallUtility.exe", "TarselInstallUtility.ini",
                                                           "TarselInstallUtility.sample.ini", "Uninstall.exe"}));
     EXPECT_TRUE(testenv::ReadFile(program) == BuiltProgram());
@@ -113,15 +178,18 @@ TEST(Installer, SilentInstallUpgradeAndUninstall) {
     EXPECT_EQ(testenv::ReadFile(sample), SampleConfiguration());
     EXPECT_EQ(testenv::ReadVersionResource(program).texts["ProductVersion"], TARSEL_PROJECT_VERSION);
 
-    const UninstallEntry entry = FindUninstallEntry();
-    ASSERT_TRUE(entry.found);
-    EXPECT_EQ(entry.value("DisplayName"), "Tarsel Install Utility");
-    EXPECT_EQ(entry.value("DisplayVersion"), TARSEL_PROJECT_VERSION);
-    EXPECT_EQ(entry.value("Publisher"), "Tarsel");
-    EXPECT_EQ(entry.value("InstallLocation"), kFolder);
-    EXPECT_EQ(entry.value("UninstallString"), "\"" + uninstaller + "\"");
-    EXPECT_EQ(entry.value("QuietUninstallString"), "\"" + uninstaller + "\" /S");
-    EXPECT_TRUE(testenv::FileExists(StartMenuShortcut(entry.perMachine))) << StartMenuShortcut(entry.perMachine);
+    // For every user of the machine: the machine's entry, the shortcut in
+    // the Start menu of all users.
+    ASSERT_TRUE(MachineEntryExists());
+    EXPECT_EQ(EntryValue("DisplayName"), "Tarsel Install Utility");
+    EXPECT_EQ(EntryValue("DisplayVersion"), TARSEL_PROJECT_VERSION);
+    EXPECT_EQ(EntryValue("Publisher"), "Tarsel");
+    EXPECT_EQ(EntryValue("InstallLocation"), kFolder);
+    EXPECT_EQ(EntryValue("UninstallString"), "\"" + uninstaller + "\"");
+    EXPECT_EQ(EntryValue("QuietUninstallString"), "\"" + uninstaller + "\" /S");
+    EXPECT_TRUE(testenv::FileExists(CommonShortcut())) << CommonShortcut();
+    EXPECT_FALSE(UserEntryExists());
+    EXPECT_FALSE(testenv::FileExists(UserShortcut()));
 
     // The installed program starts from its folder and shows its main window.
     EXPECT_EQ(StartAndClose(kFolder), kFolder);
@@ -138,11 +206,11 @@ TEST(Installer, SilentInstallUpgradeAndUninstall) {
 
     // Upgrade, without /D: into the present install's folder. The site's
     // configuration stays byte for byte; the program and the sample are new.
-    ASSERT_EQ(RunToEnd("\"" + Installer() + "\" /S"), 0);
+    ASSERT_EQ(RunToEnd("\"" + SetupProgram() + "\" /S"), 0);
     EXPECT_TRUE(testenv::ReadFile(configuration) == siteConfiguration);
     EXPECT_EQ(testenv::ReadFile(sample), SampleConfiguration());
     EXPECT_TRUE(testenv::ReadFile(program) == BuiltProgram());
-    EXPECT_EQ(FindUninstallEntry().value("InstallLocation"), kFolder);
+    EXPECT_EQ(EntryValue("InstallLocation"), kFolder);
     EXPECT_EQ(StartAndClose(kFolder), "D:\\install4400");
 
     // While the program runs, an upgrade gives up and changes nothing.
@@ -151,7 +219,7 @@ TEST(Installer, SilentInstallUpgradeAndUninstall) {
         ASSERT_TRUE(running.Start("\"" + program + "\"", kFolder));
         ASSERT_NE(ui::WaitForDialog(kMainCaption, running.id()), nullptr);
         testenv::WriteFile(sample, "; the sample of an older version\r\n");
-        EXPECT_NE(RunToEnd("\"" + Installer() + "\" /S"), 0);
+        EXPECT_NE(RunToEnd("\"" + SetupProgram() + "\" /S"), 0);
         EXPECT_EQ(testenv::ReadFile(sample), "; the sample of an older version\r\n");
         running.Kill();
         running.WaitForExit(10000);
@@ -161,16 +229,151 @@ TEST(Installer, SilentInstallUpgradeAndUninstall) {
     // is waited for by what it removes.
     testenv::ChildProcess uninstall;
     ASSERT_TRUE(uninstall.Start("\"" + uninstaller + "\" /S"));
-    EXPECT_TRUE(ui::WaitUntil([&] { return !FindUninstallEntry().found && !testenv::FileExists(uninstaller); },
+    EXPECT_TRUE(ui::WaitUntil([&] { return !MachineEntryExists() && !testenv::FileExists(uninstaller); },
                               60000));
     EXPECT_FALSE(testenv::FileExists(program));
     EXPECT_FALSE(testenv::FileExists(sample));
-    EXPECT_FALSE(testenv::FileExists(StartMenuShortcut(entry.perMachine)));
+    EXPECT_FALSE(testenv::FileExists(CommonShortcut()));
     // Kept: the configuration with its settings, and the history.
     EXPECT_EQ(FilesUnder(kFolder),
               (std::set<std::string>{"TarselInstallUtility.ini", "history", "history\\runs.txt"}));
     EXPECT_TRUE(testenv::ReadFile(configuration) == siteConfiguration);
     EXPECT_EQ(testenv::ReadFile(kFolder + "\\history\\runs.txt"), "a run\r\n");
+}
+
+// The installer and the uninstaller work on the machine's entry and the
+// Start menu of all users, so a standard user may neither install nor
+// uninstall: each refuses at once (exit code kElevationRequired) and
+// changes nothing, rather than installing for the user alone or leaving the
+// machine's entry and shortcut pointing at removed files.
+TEST_F(Installer, AStandardUserIsRefusedAndNothingChanges) {
+    EXPECT_EQ(RunToEndAsStandardUser("\"" + SetupProgram() + "\" /S"), kElevationRequired);
+    EXPECT_FALSE(testenv::DirectoryExists(kDefaultFolder));
+    EXPECT_FALSE(MachineEntryExists());
+    EXPECT_FALSE(UserEntryExists());
+    EXPECT_FALSE(testenv::FileExists(UserShortcut()));
+    EXPECT_FALSE(testenv::FileExists(CommonShortcut()));
+
+    ASSERT_EQ(RunToEnd(InstallCommand(kFolder)), 0);
+    const std::set<std::string> installed = FilesUnder(kFolder);
+    EXPECT_EQ(RunToEndAsStandardUser(UninstallCommand(kFolder)), kElevationRequired);
+    EXPECT_EQ(FilesUnder(kFolder), installed);
+    EXPECT_EQ(EntryValue("InstallLocation"), kFolder);
+    EXPECT_TRUE(testenv::FileExists(CommonShortcut()));
+
+    EXPECT_EQ(RunToEnd(UninstallCommand(kFolder)), 0);
+    EXPECT_FALSE(MachineEntryExists());
+}
+
+// Two folders installed one after the other: the machine's entry and the
+// shortcut are the second's. The first one's uninstaller removes its own
+// files and leaves them; the second one's removes them, also when the entry
+// names its folder in other letters and with a trailing backslash.
+TEST_F(Installer, AnUninstallerRemovesTheEntryAndTheShortcutOnlyOfItsOwnFolder) {
+    const std::string first = kDeployFolder + "\\First";
+    const std::string second = kDeployFolder + "\\Second";
+    ASSERT_EQ(RunToEnd(InstallCommand(first)), 0);
+    ASSERT_EQ(RunToEnd(InstallCommand(second)), 0);
+    ASSERT_EQ(EntryValue("InstallLocation"), second);
+
+    EXPECT_EQ(RunToEnd(UninstallCommand(first)), 0);
+    EXPECT_FALSE(testenv::FileExists(first + "\\TarselInstallUtility.exe"));
+    EXPECT_TRUE(testenv::FileExists(second + "\\TarselInstallUtility.exe"));
+    EXPECT_EQ(EntryValue("InstallLocation"), second);
+    EXPECT_EQ(EntryValue("UninstallString"), "\"" + second + "\\Uninstall.exe\"");
+    EXPECT_TRUE(testenv::FileExists(CommonShortcut()));
+
+    const std::string registered = "C:\\TARSEL DEPLOY\\SECOND\\";
+    ASSERT_EQ(::RegSetKeyValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "InstallLocation", REG_SZ, registered.c_str(),
+                                static_cast<DWORD>(registered.size() + 1)),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RunToEnd("\"" + second + "\\Uninstall.exe\" /S _?=c:\\tarsel deploy\\second"), 0);
+    EXPECT_FALSE(testenv::FileExists(second + "\\TarselInstallUtility.exe"));
+    EXPECT_FALSE(MachineEntryExists());
+    EXPECT_FALSE(testenv::FileExists(CommonShortcut()));
+}
+
+// /D= names the folder, also when it is the default folder while an install
+// is registered elsewhere: the named folder gets the program and the entry,
+// the other folder is left as it is.
+TEST_F(Installer, DNamesTheFolderEvenWhenItIsTheDefaultOne) {
+    const std::string other = kDeployFolder + "\\Other";
+    const std::string otherSample = other + "\\TarselInstallUtility.sample.ini";
+    ASSERT_EQ(RunToEnd(InstallCommand(other)), 0);
+    testenv::WriteFile(otherSample, "; the sample of an older version\r\n");
+
+    ASSERT_EQ(RunToEnd(InstallCommand(kDefaultFolder)), 0);
+    EXPECT_TRUE(testenv::ReadFile(kDefaultFolder + "\\TarselInstallUtility.exe") == BuiltProgram());
+    EXPECT_EQ(EntryValue("InstallLocation"), kDefaultFolder);
+    EXPECT_TRUE(testenv::ReadFile(otherSample) == "; the sample of an older version\r\n");
+}
+
+// The visible check boxes of a window and of the windows within it.
+std::set<std::string> CheckBoxesIn(HWND window) {
+    std::set<std::string> texts;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM found) -> BOOL {
+            char className[32] = "";
+            ::GetClassNameA(child, className, sizeof className);
+            const LONG_PTR type = ::GetWindowLongPtrA(child, GWL_STYLE) & BS_TYPEMASK;
+            if (lstrcmpiA(className, "Button") == 0 && ::IsWindowVisible(child) &&
+                (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX))
+                reinterpret_cast<std::set<std::string>*>(found)->insert(ui::GetText(child));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+// The installer run with its pages, Next, Install and Finish pressed as they
+// come: no page offers a check box, and closing the finish page starts
+// nothing (a program started by the installer would run with the
+// administrator's rights, and hold the folder as a running copy).
+TEST_F(Installer, ItsPagesEndWithoutStartingTheProgram) {
+    const std::string folder = kDeployFolder + "\\With Pages";
+    testenv::ChildProcess setup;
+    ASSERT_TRUE(setup.Start("\"" + SetupProgram() + "\" /D=" + folder));
+    HWND window = nullptr;
+    ASSERT_TRUE(ui::WaitUntil(
+        [&] {
+            const std::vector<HWND> windows = ui::DialogWindows(setup.id());
+            window = windows.empty() ? nullptr : windows.front();
+            return window != nullptr;
+        },
+        30000));
+    EXPECT_EQ(ui::GetText(window).rfind(std::string("Tarsel Install Utility ") + TARSEL_PROJECT_VERSION + " Setup", 0),
+              0u);
+
+    std::set<std::string> checkBoxes;
+    // Next, Install and Finish are one button of the installer's window.
+    const bool ended = ui::WaitUntil(
+        [&] {
+            if (setup.WaitForExit(0)) return true;
+            const std::set<std::string> shown = CheckBoxesIn(window);
+            checkBoxes.insert(shown.begin(), shown.end());
+            HWND next = ::GetDlgItem(window, IDOK);
+            if (next != nullptr && ::IsWindowVisible(next) && ::IsWindowEnabled(next)) {
+                ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(next));
+                ::Sleep(500);
+            }
+            return false;
+        },
+        60000);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(testenv::FileExists(folder + "\\TarselInstallUtility.exe"));
+    EXPECT_EQ(checkBoxes, std::set<std::string>{});
+
+    HWND started = nullptr;
+    EXPECT_FALSE(ui::WaitUntil([&] { return (started = ::FindWindowA("#32770", kMainCaption)) != nullptr; }, 5000));
+    if (started != nullptr) {
+        DWORD processId = 0;
+        ::GetWindowThreadProcessId(started, &processId);
+        ::PostMessageA(started, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        const win::UniqueHandleKernel process(::OpenProcess(SYNCHRONIZE, FALSE, processId));
+        if (process) ::WaitForSingleObject(process.get(), 10000);
+    }
+    EXPECT_EQ(RunToEnd(UninstallCommand(folder)), 0);
 }
 
 TEST(ZipPackage, HoldsTheProgramAndTheSampleAndRunsWhereUnpacked) {
