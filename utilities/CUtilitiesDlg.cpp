@@ -276,12 +276,10 @@ std::string CUtilitiesDlg::CheckedProgramFile(const std::string& programPath) {
         const DWORD attributes = ::GetFileAttributesA(path.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     });
-    if (IsBatchProgram(programFile)) {
-        if (const std::optional<std::string> refusal =
-                BatchProgramRefusal(m_strSystemDir, m_strDirectory, m_strProgramName, programFile)) {
-            win::AppMessageBox(*refusal, MB_OK | MB_ICONEXCLAMATION);
-            return std::string();
-        }
+    if (const std::optional<std::string> refusal =
+            BatchProgramRefusal(m_strSystemDir, m_strDirectory, m_strProgramName, programFile)) {
+        win::AppMessageBox(*refusal, MB_OK | MB_ICONEXCLAMATION);
+        return std::string();
     }
     return programFile;
 }
