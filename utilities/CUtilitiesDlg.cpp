@@ -238,22 +238,25 @@ void CUtilitiesDlg::OnExecuteUtility() {
         win::AppMessageBox(ProgramStillRunningText(stillRunning, launch.workDir), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    m_strWorkDir = launch.workDir;
-    m_strRunningProgram = launch.programName;
-    m_strProgramPath = programFile;
-    KeepEarlierMessages();
-    if (!DeleteEarlierResults()) return;
+    // The run's fields keep the earlier run until this program has started:
+    // a time-out still due to report that run names that run's program.
+    KeepEarlierMessages(launch.workDir);
+    if (!DeleteEarlierResults(launch.workDir)) return;
 
-    BeginRecord();
-    StartedProgram started = StartOperationProgram(programFile, m_strWorkDir);
+    BeginRecord(programFile, launch.workDir);
+    StartedProgram started = StartOperationProgram(programFile, launch.workDir);
     if (!started.process) {
-        // Nothing runs, so nothing will answer: the run ends here.
+        // Nothing runs, so nothing will answer: the run ends here, and its
+        // text replaces whatever the time-out still had to report.
+        StopTimeOut();
         m_editStatus.StopFlash(FLASH_TEXT);
         m_editStatus.SetTextColor(kFailureTextColor);
-        m_editStatus.SetText(NotStartedText(m_strRunningProgram, started.failure));
+        m_editStatus.SetText(NotStartedText(launch.programName, started.failure));
         FinishRecord(kOutcomeNotStarted, started.failure);
         return;
     }
+    m_strWorkDir = launch.workDir;
+    m_strRunningProgram = launch.programName;
     m_runningPrograms.Add(m_strWorkDir, m_strRunningProgram, std::move(started.process));
 
     ++m_nRun;
@@ -284,11 +287,11 @@ std::string CUtilitiesDlg::CheckedProgramFile(const std::string& programPath) {
     return programFile;
 }
 
-bool CUtilitiesDlg::DeleteEarlierResults() {
+bool CUtilitiesDlg::DeleteEarlierResults(const std::string& workDir) {
     // Results of an earlier run must not be taken for this one's: a file that
     // cannot be deleted stops the launch.
     for (const char* name : {kProgressFileName, kResultFileName, kMessageFileName}) {
-        const std::string path = m_strWorkDir + name;
+        const std::string path = workDir + name;
         if (::DeleteFileA(path.c_str())) continue;
         const DWORD error = ::GetLastError();
         if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
@@ -328,23 +331,26 @@ void CUtilitiesDlg::StopTimeOut() {
 }
 
 void CUtilitiesDlg::EndRun() {
+    if (!m_bInProgress) return;
     m_bInProgress = false;
     ::SetCurrentDirectoryA(m_strAppDir.c_str());
 }
 
-void CUtilitiesDlg::BeginRecord() {
+void CUtilitiesDlg::BeginRecord(const std::string& programFile, const std::string& workDir) {
     m_record = RunRecord();
     m_record.started = CurrentLocalTime();
     m_record.kind = kRunKindOperation;
     m_record.system = m_comboSystem.GetText();
     m_record.operation = m_strOperationName;
     if (ChosenVersionKind() != VersionKind::None) m_record.version = m_strVersion;
-    m_record.program = m_strProgramPath;
-    m_record.workingDirectory = m_strWorkDir;
+    m_record.program = programFile;
+    m_record.workingDirectory = workDir;
     m_bRecordOpen = true;
 }
 
 void CUtilitiesDlg::FinishRecord(const char* outcome, const std::string& detail, bool tellFailure) {
+    // A run has one line: its first end writes it.
+    if (!m_bRecordOpen) return;
     m_bRecordOpen = false;
     if (m_history == nullptr) return;
     m_record.ended = CurrentLocalTime();
@@ -360,9 +366,9 @@ void CUtilitiesDlg::FinishRecord(const char* outcome, const std::string& detail,
         win::AppMessageBox(*failure, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CUtilitiesDlg::KeepEarlierMessages() {
+void CUtilitiesDlg::KeepEarlierMessages(const std::string& workDir) {
     if (m_history == nullptr) return;
-    const std::string messageFile = m_strWorkDir + kMessageFileName;
+    const std::string messageFile = workDir + kMessageFileName;
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExA(messageFile.c_str(), GetFileExInfoStandard, &data)) return;
     if (m_runningPrograms.WereMessagesKept(messageFile)) return;
@@ -421,7 +427,8 @@ void CUtilitiesDlg::OnTimer(UINT_PTR timerId) {
     ++m_nTicks;
     if (m_nTicks != m_catalogue.timerTicks) return;
     // No result in time: the worker is stopped and waited for (it notices the
-    // request at once), then the run ends with the failure text.
+    // request at once), then the run ends with the failure text. A run that
+    // ended without an outcome has ended already; only its text is due.
     m_poller.RequestStop();
     m_poller.Join(CResultPoller::kCloseWaitMs);
     StopTimeOut();
@@ -429,7 +436,7 @@ void CUtilitiesDlg::OnTimer(UINT_PTR timerId) {
     m_editStatus.SetTextColor(kFailureTextColor);
     EndRun();
     m_editStatus.SetText(TimeOutFailureText(m_strRunningProgram));
-    if (m_bRecordOpen) FinishRecord(kOutcomeTimedOut, std::string());
+    FinishRecord(kOutcomeTimedOut, std::string());
 }
 
 void CUtilitiesDlg::OnRunEvents() {
@@ -470,8 +477,11 @@ void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
             FinishRecord(kOutcomeError, event.value);
         break;
     case RunEventKind::EndedWithoutOutcome:
-        // No outcome to show: the time-out, still running, reports the run.
-        m_bInProgress = false;
+        // No outcome to show: the run ends here, and the time-out, left
+        // running, shows it as a run without a result (unless a launch
+        // replaces the status first).
+        if (!m_bInProgress) break;
+        EndRun();
         FinishRecord(kOutcomeError, "result file without a result line");
         break;
     }
