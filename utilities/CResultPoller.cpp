@@ -18,6 +18,8 @@ struct CResultPoller::Run {
     std::atomic<bool> stopRequested{false};
     // Signalled by a stop request: ends every pause of the worker at once.
     win::UniqueHandleKernel wake{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    // Why the event could not be made, when it could not.
+    DWORD wakeError = wake ? ERROR_SUCCESS : ::GetLastError();
 
     void Report(RunEventKind kind, std::string text, std::string value = std::string())
     {
@@ -260,8 +262,8 @@ CResultPoller::~CResultPoller()
     // it uses; its thread handle is closed here and the thread ends by itself.
 }
 
-bool CResultPoller::Start(unsigned run, const std::string& workDir, const std::string& runningProgram, HWND target,
-                          std::shared_ptr<CRunEventQueue> queue)
+DWORD CResultPoller::Start(unsigned run, const std::string& workDir, const std::string& runningProgram, HWND target,
+                           std::shared_ptr<CRunEventQueue> queue)
 {
     RequestStop();
     Join(kCloseWaitMs);
@@ -273,19 +275,21 @@ bool CResultPoller::Start(unsigned run, const std::string& workDir, const std::s
     state->runningProgram = runningProgram;
     state->target = target;
     state->queue = std::move(queue);
-    if (!state->wake || !state->queue)
-        return false;
+    if (!state->queue)
+        return ERROR_INVALID_PARAMETER;
+    if (!state->wake)
+        return state->wakeError;
 
     // The thread owns one reference of its own; it is handed over only when
     // the thread exists.
     auto threadReference = std::make_unique<std::shared_ptr<Run>>(state);
     HANDLE thread = ::CreateThread(nullptr, 0, &CResultPoller::ResultPollProc, threadReference.get(), 0, nullptr);
     if (thread == nullptr)
-        return false;
+        return ::GetLastError();
     threadReference.release();
     m_thread.reset(thread);
     m_run = std::move(state);
-    return true;
+    return ERROR_SUCCESS;
 }
 
 void CResultPoller::RequestStop() noexcept

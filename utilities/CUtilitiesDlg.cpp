@@ -246,12 +246,8 @@ void CUtilitiesDlg::OnExecuteUtility() {
     BeginRecord(programFile, launch.workDir);
     StartedProgram started = StartOperationProgram(programFile, launch.workDir);
     if (!started.process) {
-        // Nothing runs, so nothing will answer: the run ends here, and its
-        // text replaces whatever the time-out still had to report.
-        StopTimeOut();
-        m_editStatus.StopFlash(FLASH_TEXT);
-        m_editStatus.SetTextColor(kFailureTextColor);
-        m_editStatus.SetText(NotStartedText(launch.programName, started.failure));
+        // Nothing runs, so nothing will answer: the run ends here.
+        ShowLaunchFailure(NotStartedText(launch.programName, started.failure));
         FinishRecord(kOutcomeNotStarted, started.failure);
         return;
     }
@@ -270,8 +266,24 @@ void CUtilitiesDlg::OnExecuteUtility() {
     m_editStatus.SetTextFlashColors(kFlashRed, kFlashBackground);
     m_editStatus.StartFlash(FLASH_TEXT, 0);
     StartTimeOut();
-    m_poller.Start(m_nRun, m_strWorkDir, m_strRunningProgram, GetHwnd(), m_events);
+    const DWORD workerError = m_poller.Start(m_nRun, m_strWorkDir, m_strRunningProgram, GetHwnd(), m_events);
+    if (workerError != ERROR_SUCCESS) {
+        // Nothing would follow the run, so it ends here; its program runs on.
+        const std::string reason = win::SystemErrorText(workerError);
+        EndRun();
+        ShowLaunchFailure(NotFollowedText(m_strRunningProgram, reason));
+        FinishRecord(kOutcomeLeftRunning, reason);
+        return;
+    }
     ::SetCurrentDirectoryA(m_strWorkDir.c_str());
+}
+
+void CUtilitiesDlg::ShowLaunchFailure(const std::string& text) {
+    // The text replaces whatever the time-out still had to report.
+    StopTimeOut();
+    m_editStatus.StopFlash(FLASH_TEXT);
+    m_editStatus.SetTextColor(kFailureTextColor);
+    m_editStatus.SetText(text);
 }
 
 std::string CUtilitiesDlg::CheckedProgramFile(const std::string& programPath) {

@@ -70,3 +70,8 @@ std::string NotStartedText(const std::string& program, const std::string& reason
 {
     return "FAILED to start Last Operation ( " + program + " ): " + reason;
 }
+
+std::string NotFollowedText(const std::string& program, const std::string& reason)
+{
+    return "FAILED to follow Last Operation ( " + program + " ), which runs on: " + reason;
+}

@@ -40,3 +40,6 @@ std::string LeftoverFileText(const std::string& path, const std::string& reason)
 std::string ProgramStillRunningText(const std::string& program, const std::string& workDir);
 // The status text of a launch whose program could not be started.
 std::string NotStartedText(const std::string& program, const std::string& reason);
+// The status text of a launch whose program started but whose result files
+// nothing could follow: the program runs on unwatched.
+std::string NotFollowedText(const std::string& program, const std::string& reason);
