@@ -437,7 +437,10 @@ void CUtilitiesDlg::PaneStep() {
 void CUtilitiesDlg::OnTimer(UINT_PTR timerId) {
     if (timerId != kOperationTimerId || !m_bTimeOutRunning) return;
     ++m_nTicks;
-    if (m_nTicks != m_catalogue.timerTicks) return;
+    // No tick count (0 or less) never times out. The count may be lowered
+    // during a run (choosing another system reads the file again): the run
+    // then ends at the next tick, however many ticks have passed.
+    if (m_catalogue.timerTicks <= 0 || m_nTicks < m_catalogue.timerTicks) return;
     // No result in time: the worker is stopped and waited for (it notices the
     // request at once), then the run ends with the failure text. A run that
     // ended without an outcome has ended already; only its text is due.
