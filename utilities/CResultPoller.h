@@ -45,7 +45,8 @@ public:
     CResultPoller& operator=(const CResultPoller&) = delete;
 
     // Starts the worker of run number `run`. A worker of an earlier run is
-    // stopped and waited for first. Every event carries the run's number.
+    // stopped and waited for first; while it has not ended, no new one is
+    // started (ERROR_BUSY). Every event carries the run's number.
     // ERROR_SUCCESS when the worker runs, else the system's error code of why
     // none could be started.
     DWORD Start(unsigned run, const std::string& workDir, const std::string& runningProgram, HWND target,

@@ -238,6 +238,14 @@ void CUtilitiesDlg::OnExecuteUtility() {
         win::AppMessageBox(ProgramStillRunningText(stillRunning, launch.workDir), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // The worker of an earlier run, stopped but still in a slow read, would
+    // take this run's files for its own once it reads on: it has to end
+    // before they are deleted and written.
+    m_poller.RequestStop();
+    if (!m_poller.Join(CResultPoller::kCloseWaitMs)) {
+        win::AppMessageBox(EarlierRunStillReadText(m_strRunningProgram, m_strWorkDir), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     // The run's fields keep the earlier run until this program has started:
     // a time-out still due to report that run names that run's program.
     KeepEarlierMessages(launch.workDir);

@@ -66,6 +66,12 @@ std::string ProgramStillRunningText(const std::string& program, const std::strin
            " is still running.\nWait until it has ended before starting another operation there.";
 }
 
+std::string EarlierRunStillReadText(const std::string& program, const std::string& workDir)
+{
+    return "The files of the earlier " + program + " run in " + workDir +
+           " are still being read.\nTry again in a moment; the operation is not started.";
+}
+
 std::string NotStartedText(const std::string& program, const std::string& reason)
 {
     return "FAILED to start Last Operation ( " + program + " ): " + reason;

@@ -38,6 +38,9 @@ std::optional<std::string> BatchProgramRefusal(const std::string& systemDir, con
 std::string LeftoverFileText(const std::string& path, const std::string& reason);
 // A program launched earlier in the same working directory still runs.
 std::string ProgramStillRunningText(const std::string& program, const std::string& workDir);
+// The files of an earlier run are still being read, so no launch may delete
+// or write them yet.
+std::string EarlierRunStillReadText(const std::string& program, const std::string& workDir);
 // The status text of a launch whose program could not be started.
 std::string NotStartedText(const std::string& program, const std::string& reason);
 // The status text of a launch whose program started but whose result files
