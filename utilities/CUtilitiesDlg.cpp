@@ -261,7 +261,8 @@ void CUtilitiesDlg::OnExecuteUtility() {
     }
     m_strWorkDir = launch.workDir;
     m_strRunningProgram = launch.programName;
-    m_runningPrograms.Add(m_strWorkDir, m_strRunningProgram, std::move(started.process));
+    m_runningPrograms.Add(m_strWorkDir, m_strRunningProgram, std::move(started.process),
+                          CRunningPrograms::RunNames{m_record.started, m_record.system, m_record.operation});
 
     ++m_nRun;
     m_bInProgress = true;
@@ -392,8 +393,13 @@ void CUtilitiesDlg::KeepEarlierMessages(const std::string& workDir) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExA(messageFile.c_str(), GetFileExInfoStandard, &data)) return;
     if (m_runningPrograms.WereMessagesKept(messageFile)) return;
-    const std::string kept = m_history->KeepMessages(messageFile, LocalTimeFromFileTime(data.ftCreationTime),
-                                                     m_comboSystem.GetText(), m_strOperationName);
+    // Named for the run that wrote it: the run started there last in this
+    // session, or else (a file of an earlier session) the file's creation
+    // time and the system and operation chosen now.
+    CRunningPrograms::RunNames names{LocalTimeFromFileTime(data.ftCreationTime), m_comboSystem.GetText(),
+                                     m_strOperationName};
+    if (const std::optional<CRunningPrograms::RunNames> last = m_runningPrograms.LastRunIn(workDir)) names = *last;
+    const std::string kept = m_history->KeepMessages(messageFile, names.started, names.system, names.operation);
     if (!kept.empty()) m_runningPrograms.NoteMessagesKept(messageFile);
     if (const std::optional<std::string> failure = m_history->TakeFailureToTell())
         win::AppMessageBox(*failure, MB_OK | MB_ICONEXCLAMATION);

@@ -5,6 +5,7 @@
 #include "OperationRunFixture.h"
 
 #include "history/CRunHistory.h"
+#include "history/HistoryFileNames.h"
 #include "history/RunHistoryReader.h"
 
 namespace {
@@ -223,13 +224,21 @@ TEST_F(RunHistoryRecordTest, EachEndOfARunGivesOneLineWithItsOutcomeAndItsMessag
     }
 }
 
-TEST_F(RunHistoryRecordTest, ARunLeftRunningIsRecordedAndWhatItWroteLaterIsKeptBeforeTheNextLaunch)
+TEST_F(RunHistoryRecordTest, ARunLeftRunningIsRecordedAndWhatItWroteLaterIsKeptUnderItsOwnNamesBeforeTheNextLaunch)
 {
-    WriteScript(kVersionDir + "\\getver.exe", "record\nmessage first\nwait more\nmessage second\nhang\n");
+    // Get Version and Get Revision share a directory and a program here.
+    WriteConfiguration(0, "ops", "op.exe");
+    const std::string opsDir = kSystemDir + "\\ops";
+    ::CreateDirectoryA(opsDir.c_str(), nullptr);
+    InstallFakeProgram(opsDir + "\\op.exe");
+    WriteScript(opsDir + "\\op.exe", "record\nmessage first\nwait more\nmessage second\nhang\n");
     {
         TestUtilitiesDlg dialog(programs, &history);
         ui::RunModal(dialog, [&](HWND hwnd) {
-            ASSERT_TRUE(LaunchGetVersion(hwnd));
+            SelectSystem(hwnd);
+            ChooseOperation(hwnd, IDC_GET_VERSION);
+            Execute(hwnd);
+            ASSERT_TRUE(WaitForRecord(opsDir));
             ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " first\r\n"; }));
             ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
             const ui::MessageBoxInfo box = ui::WaitForMessageBox();
@@ -243,32 +252,41 @@ TEST_F(RunHistoryRecordTest, ARunLeftRunningIsRecordedAndWhatItWroteLaterIsKeptB
     EXPECT_EQ(runs[0].outcome, "LEFT RUNNING");
     EXPECT_EQ(Kept(runs[0]), "first\r\n");
 
-    // The program goes on writing, then ends; the next launch keeps that first.
-    Cue(kVersionDir, "more");
+    // The program goes on writing, then ends; the next launch there, of
+    // another operation, keeps that first.
+    Cue(opsDir, "more");
     ASSERT_TRUE(ui::WaitUntil(
-        [&] { return testenv::ReadFile(kVersionDir + "\\oxaconfig_msg.txt") == "first\r\nsecond\r\n"; }));
-    EndProcess(static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"])));
-    WriteScript(kVersionDir + "\\getver.exe", "record\nmessage new run\nresult Success\n");
-    ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
+        [&] { return testenv::ReadFile(opsDir + "\\oxaconfig_msg.txt") == "first\r\nsecond\r\n"; }));
+    EndProcess(static_cast<DWORD>(std::stoul(ReadRecord(opsDir)["pid"])));
+    WriteScript(opsDir + "\\op.exe", "record\nmessage new run\nresult Success\n");
+    ::DeleteFileA((opsDir + "\\fake_operation_record.txt").c_str());
     TestUtilitiesDlg dialog(programs, &history);
     ui::RunModal(dialog, [&](HWND hwnd) {
-        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_REVISION);
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(opsDir));
         ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED"));
         ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 2; }));
     });
     runs = Runs();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[1].outcome, "COMPLETED");
+    EXPECT_EQ(runs[1].operation, "Get Revision");
     EXPECT_EQ(Kept(runs[1]), "new run\r\n");
-    // Three kept files: the first run's, what it wrote after, the second run's.
+    // Three kept files: the first run's, what it wrote after, the second
+    // run's. What the first run wrote after is named for that run: its start,
+    // its system, its operation.
     EXPECT_EQ(KeptFileCount(), 3);
-    bool keptLater = false;
+    std::string keptLater = "(none)";
     WIN32_FIND_DATAA found{};
     win::UniqueFindHandle search(::FindFirstFileA((folder + "\\*.txt").c_str(), &found));
     ASSERT_TRUE(search);
-    do keptLater = keptLater || testenv::ReadFile(folder + "\\" + found.cFileName) == "first\r\nsecond\r\n";
-    while (::FindNextFileA(search.get(), &found));
-    EXPECT_TRUE(keptLater);
+    do {
+        if (testenv::ReadFile(folder + "\\" + found.cFileName) == "first\r\nsecond\r\n") keptLater = found.cFileName;
+    } while (::FindNextFileA(search.get(), &found));
+    EXPECT_EQ(runs[0].messagesFile, KeptMessagesFileName(runs[0].started, kSystem, "Get Version"));
+    EXPECT_EQ(keptLater, NumberedFileName(runs[0].messagesFile, 2));
 }
 
 }  // namespace
