@@ -18,6 +18,8 @@ struct CResultPoller::Run {
     std::atomic<bool> stopRequested{false};
     // Signalled by a stop request: ends every pause of the worker at once.
     win::UniqueHandleKernel wake{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    // Why the event could not be made, when it could not.
+    DWORD wakeError = wake ? ERROR_SUCCESS : ::GetLastError();
 
     void Report(RunEventKind kind, std::string text, std::string value = std::string())
     {
@@ -83,11 +85,14 @@ std::optional<std::string> ReadWhole(const std::string& path)
 // over (renames it) before reading, so that a report written meanwhile lands
 // in a new file and is not lost, then deletes what it took. A file that
 // cannot be taken over (its writer holds it without delete sharing) is read
-// where it is and counts again only once it has changed.
+// where it is and counts again only once it has changed. Once the worker is
+// asked to stop, the file is neither renamed nor deleted: a read that was slow
+// to return may end after a new run has begun, and the file is then the new
+// run's.
 class ProgressFollower {
 public:
-    explicit ProgressFollower(const std::string& workDir)
-        : m_path(workDir + kProgressFileName), m_takenPath(m_path + ".taken")
+    ProgressFollower(const std::string& workDir, const std::atomic<bool>& stopRequested)
+        : m_path(workDir + kProgressFileName), m_takenPath(m_path + ".taken"), m_stopRequested(stopRequested)
     {
     }
 
@@ -103,7 +108,7 @@ public:
         if (text && *text != m_held->text)
             return true;
         // The file already counted: delete it once its writer lets it go.
-        if (::DeleteFileA(m_path.c_str()))
+        if (!m_stopRequested && ::DeleteFileA(m_path.c_str()))
             m_held.reset();
         return false;
     }
@@ -113,7 +118,7 @@ public:
     std::optional<std::string> Take()
     {
         const FileStamp stamp = StampOf(m_path);
-        if (!stamp.exists)
+        if (!stamp.exists || m_stopRequested)
             return std::nullopt;
         // The same file counted while it was held is not counted again when
         // it can finally be taken over.
@@ -128,6 +133,8 @@ public:
             return text;
         }
         const std::optional<std::string> text = ReadWhole(m_path);
+        if (m_stopRequested)
+            return std::nullopt;
         ::DeleteFileA(m_path.c_str());
         const bool counted = sameAsHeld && text && *text == m_held->text;
         if (StampOf(m_path).exists)
@@ -146,6 +153,7 @@ private:
     };
     std::string m_path;
     std::string m_takenPath;
+    const std::atomic<bool>& m_stopRequested;
     std::optional<Held> m_held;
 };
 
@@ -260,12 +268,12 @@ CResultPoller::~CResultPoller()
     // it uses; its thread handle is closed here and the thread ends by itself.
 }
 
-bool CResultPoller::Start(unsigned run, const std::string& workDir, const std::string& runningProgram, HWND target,
-                          std::shared_ptr<CRunEventQueue> queue)
+DWORD CResultPoller::Start(unsigned run, const std::string& workDir, const std::string& runningProgram, HWND target,
+                           std::shared_ptr<CRunEventQueue> queue)
 {
     RequestStop();
-    Join(kCloseWaitMs);
-    m_thread.reset();
+    if (!Join(kCloseWaitMs))
+        return ERROR_BUSY;
 
     auto state = std::make_shared<Run>();
     state->number = run;
@@ -273,19 +281,21 @@ bool CResultPoller::Start(unsigned run, const std::string& workDir, const std::s
     state->runningProgram = runningProgram;
     state->target = target;
     state->queue = std::move(queue);
-    if (!state->wake || !state->queue)
-        return false;
+    if (!state->queue)
+        return ERROR_INVALID_PARAMETER;
+    if (!state->wake)
+        return state->wakeError;
 
     // The thread owns one reference of its own; it is handed over only when
     // the thread exists.
     auto threadReference = std::make_unique<std::shared_ptr<Run>>(state);
     HANDLE thread = ::CreateThread(nullptr, 0, &CResultPoller::ResultPollProc, threadReference.get(), 0, nullptr);
     if (thread == nullptr)
-        return false;
+        return ::GetLastError();
     threadReference.release();
     m_thread.reset(thread);
     m_run = std::move(state);
-    return true;
+    return ERROR_SUCCESS;
 }
 
 void CResultPoller::RequestStop() noexcept
@@ -327,7 +337,7 @@ void CResultPoller::Follow(Run& run)
 {
     const std::string resultPath = run.workDir + kResultFileName;
     CResultProtocol protocol(run.runningProgram);
-    ProgressFollower progress(run.workDir);
+    ProgressFollower progress(run.workDir, run.stopRequested);
     MessageFollower messages(run.workDir);
 
     // Wakes the worker when a file of the working directory is created,
@@ -357,6 +367,9 @@ void CResultPoller::Follow(Run& run)
             // The messages first, so that the pane holds the last lines that
             // were written before the result.
             readMessages();
+            // A stop requested during a slow read: the files may be a new run's.
+            if (run.stopRequested)
+                break;
             if (resultThere) {
                 if (const std::optional<std::string> content = ReadWhole(resultPath)) {
                     const std::optional<std::string> outcome = protocol.OnResultFile(*content);

@@ -45,10 +45,12 @@ public:
     CResultPoller& operator=(const CResultPoller&) = delete;
 
     // Starts the worker of run number `run`. A worker of an earlier run is
-    // stopped and waited for first. Every event carries the run's number.
-    // False when no thread could be started.
-    bool Start(unsigned run, const std::string& workDir, const std::string& runningProgram, HWND target,
-               std::shared_ptr<CRunEventQueue> queue);
+    // stopped and waited for first; while it has not ended, no new one is
+    // started (ERROR_BUSY). Every event carries the run's number.
+    // ERROR_SUCCESS when the worker runs, else the system's error code of why
+    // none could be started.
+    DWORD Start(unsigned run, const std::string& workDir, const std::string& runningProgram, HWND target,
+                std::shared_ptr<CRunEventQueue> queue);
 
     // Asks the worker to stop; it ends without reporting anything further.
     void RequestStop() noexcept;

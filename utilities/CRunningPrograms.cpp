@@ -64,10 +64,21 @@ bool CRunningPrograms::WereMessagesKept(const std::string& messageFile) const
     return kept != m_keptMessages.end() && kept->second == SizeAndWriteTime(messageFile);
 }
 
-void CRunningPrograms::Add(const std::string& workDir, const std::string& program, win::UniqueHandleKernel process)
+void CRunningPrograms::Add(const std::string& workDir, const std::string& program, win::UniqueHandleKernel process,
+                           RunNames names)
 {
     if (!process)
         return;
     ForgetEnded();
-    m_entries.push_back(Entry{PathKey(workDir), program, std::move(process)});
+    const std::string key = PathKey(workDir);
+    m_entries.push_back(Entry{key, program, std::move(process)});
+    m_lastRuns[key] = std::move(names);
+}
+
+std::optional<CRunningPrograms::RunNames> CRunningPrograms::LastRunIn(const std::string& workDir) const
+{
+    const auto last = m_lastRuns.find(PathKey(workDir));
+    if (last == m_lastRuns.end())
+        return std::nullopt;
+    return last->second;
 }

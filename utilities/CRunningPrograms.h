@@ -6,21 +6,35 @@
 // every Utilities window; used on the user-interface thread only.
 #pragma once
 
+#include "history/LocalTime.h"
 #include "window/UniqueHandle.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CRunningPrograms {
 public:
+    // A run as the run history names it.
+    struct RunNames {
+        LocalTime started;
+        std::string system;
+        std::string operation;
+    };
+
     // The program started in `workDir` that still runs, or an empty text.
     // Programs that have ended are forgotten here.
     std::string ProgramRunningIn(const std::string& workDir);
 
-    // Keeps `process` (its handle) until the program has ended.
-    void Add(const std::string& workDir, const std::string& program, win::UniqueHandleKernel process);
+    // Keeps `process` (its handle) until the program has ended, and the
+    // run's names for as long as this object lives.
+    void Add(const std::string& workDir, const std::string& program, win::UniqueHandleKernel process,
+             RunNames names);
+    // The names of the run started last in `workDir`, whether its program
+    // still runs or not; nothing when none was started there.
+    std::optional<RunNames> LastRunIn(const std::string& workDir) const;
 
     // The message files of runs are kept in the run history when the runs
     // end. A program left running goes on writing after that, so before a
@@ -42,6 +56,8 @@ private:
     static std::string PathKey(const std::string& path);
 
     std::vector<Entry> m_entries;
+    // The names of the run started last in each working directory.
+    std::map<std::string, RunNames> m_lastRuns;
     // Size and write time of each message file when it was last kept.
     std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> m_keptMessages;
 };

@@ -238,23 +238,31 @@ void CUtilitiesDlg::OnExecuteUtility() {
         win::AppMessageBox(ProgramStillRunningText(stillRunning, launch.workDir), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    m_strWorkDir = launch.workDir;
-    m_strRunningProgram = launch.programName;
-    m_strProgramPath = programFile;
-    KeepEarlierMessages();
-    if (!DeleteEarlierResults()) return;
+    // The worker of an earlier run, stopped but still in a slow read, would
+    // take this run's files for its own once it reads on: it has to end
+    // before they are deleted and written.
+    m_poller.RequestStop();
+    if (!m_poller.Join(CResultPoller::kCloseWaitMs)) {
+        win::AppMessageBox(EarlierRunStillReadText(m_strRunningProgram, m_strWorkDir), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // The run's fields keep the earlier run until this program has started:
+    // a time-out still due to report that run names that run's program.
+    KeepEarlierMessages(launch.workDir);
+    if (!DeleteEarlierResults(launch.workDir)) return;
 
-    BeginRecord();
-    StartedProgram started = StartOperationProgram(programFile, m_strWorkDir);
+    BeginRecord(programFile, launch.workDir);
+    StartedProgram started = StartOperationProgram(programFile, launch.workDir);
     if (!started.process) {
         // Nothing runs, so nothing will answer: the run ends here.
-        m_editStatus.StopFlash(FLASH_TEXT);
-        m_editStatus.SetTextColor(kFailureTextColor);
-        m_editStatus.SetText(NotStartedText(m_strRunningProgram, started.failure));
+        ShowLaunchFailure(NotStartedText(launch.programName, started.failure));
         FinishRecord(kOutcomeNotStarted, started.failure);
         return;
     }
-    m_runningPrograms.Add(m_strWorkDir, m_strRunningProgram, std::move(started.process));
+    m_strWorkDir = launch.workDir;
+    m_strRunningProgram = launch.programName;
+    m_runningPrograms.Add(m_strWorkDir, m_strRunningProgram, std::move(started.process),
+                          CRunningPrograms::RunNames{m_record.started, m_record.system, m_record.operation});
 
     ++m_nRun;
     m_bInProgress = true;
@@ -267,8 +275,24 @@ void CUtilitiesDlg::OnExecuteUtility() {
     m_editStatus.SetTextFlashColors(kFlashRed, kFlashBackground);
     m_editStatus.StartFlash(FLASH_TEXT, 0);
     StartTimeOut();
-    m_poller.Start(m_nRun, m_strWorkDir, m_strRunningProgram, GetHwnd(), m_events);
+    const DWORD workerError = m_poller.Start(m_nRun, m_strWorkDir, m_strRunningProgram, GetHwnd(), m_events);
+    if (workerError != ERROR_SUCCESS) {
+        // Nothing would follow the run, so it ends here; its program runs on.
+        const std::string reason = win::SystemErrorText(workerError);
+        EndRun();
+        ShowLaunchFailure(NotFollowedText(m_strRunningProgram, reason));
+        FinishRecord(kOutcomeLeftRunning, reason);
+        return;
+    }
     ::SetCurrentDirectoryA(m_strWorkDir.c_str());
+}
+
+void CUtilitiesDlg::ShowLaunchFailure(const std::string& text) {
+    // The text replaces whatever the time-out still had to report.
+    StopTimeOut();
+    m_editStatus.StopFlash(FLASH_TEXT);
+    m_editStatus.SetTextColor(kFailureTextColor);
+    m_editStatus.SetText(text);
 }
 
 std::string CUtilitiesDlg::CheckedProgramFile(const std::string& programPath) {
@@ -276,21 +300,19 @@ std::string CUtilitiesDlg::CheckedProgramFile(const std::string& programPath) {
         const DWORD attributes = ::GetFileAttributesA(path.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     });
-    if (IsBatchProgram(programFile)) {
-        if (const std::optional<std::string> refusal =
-                BatchProgramRefusal(m_strSystemDir, m_strDirectory, m_strProgramName, programFile)) {
-            win::AppMessageBox(*refusal, MB_OK | MB_ICONEXCLAMATION);
-            return std::string();
-        }
+    if (const std::optional<std::string> refusal =
+            BatchProgramRefusal(m_strSystemDir, m_strDirectory, m_strProgramName, programFile)) {
+        win::AppMessageBox(*refusal, MB_OK | MB_ICONEXCLAMATION);
+        return std::string();
     }
     return programFile;
 }
 
-bool CUtilitiesDlg::DeleteEarlierResults() {
+bool CUtilitiesDlg::DeleteEarlierResults(const std::string& workDir) {
     // Results of an earlier run must not be taken for this one's: a file that
     // cannot be deleted stops the launch.
     for (const char* name : {kProgressFileName, kResultFileName, kMessageFileName}) {
-        const std::string path = m_strWorkDir + name;
+        const std::string path = workDir + name;
         if (::DeleteFileA(path.c_str())) continue;
         const DWORD error = ::GetLastError();
         if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
@@ -330,23 +352,26 @@ void CUtilitiesDlg::StopTimeOut() {
 }
 
 void CUtilitiesDlg::EndRun() {
+    if (!m_bInProgress) return;
     m_bInProgress = false;
     ::SetCurrentDirectoryA(m_strAppDir.c_str());
 }
 
-void CUtilitiesDlg::BeginRecord() {
+void CUtilitiesDlg::BeginRecord(const std::string& programFile, const std::string& workDir) {
     m_record = RunRecord();
     m_record.started = CurrentLocalTime();
     m_record.kind = kRunKindOperation;
     m_record.system = m_comboSystem.GetText();
     m_record.operation = m_strOperationName;
     if (ChosenVersionKind() != VersionKind::None) m_record.version = m_strVersion;
-    m_record.program = m_strProgramPath;
-    m_record.workingDirectory = m_strWorkDir;
+    m_record.program = programFile;
+    m_record.workingDirectory = workDir;
     m_bRecordOpen = true;
 }
 
 void CUtilitiesDlg::FinishRecord(const char* outcome, const std::string& detail, bool tellFailure) {
+    // A run has one line: its first end writes it.
+    if (!m_bRecordOpen) return;
     m_bRecordOpen = false;
     if (m_history == nullptr) return;
     m_record.ended = CurrentLocalTime();
@@ -362,14 +387,19 @@ void CUtilitiesDlg::FinishRecord(const char* outcome, const std::string& detail,
         win::AppMessageBox(*failure, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CUtilitiesDlg::KeepEarlierMessages() {
+void CUtilitiesDlg::KeepEarlierMessages(const std::string& workDir) {
     if (m_history == nullptr) return;
-    const std::string messageFile = m_strWorkDir + kMessageFileName;
+    const std::string messageFile = workDir + kMessageFileName;
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExA(messageFile.c_str(), GetFileExInfoStandard, &data)) return;
     if (m_runningPrograms.WereMessagesKept(messageFile)) return;
-    const std::string kept = m_history->KeepMessages(messageFile, LocalTimeFromFileTime(data.ftCreationTime),
-                                                     m_comboSystem.GetText(), m_strOperationName);
+    // Named for the run that wrote it: the run started there last in this
+    // session, or else (a file of an earlier session) the file's creation
+    // time and the system and operation chosen now.
+    CRunningPrograms::RunNames names{LocalTimeFromFileTime(data.ftCreationTime), m_comboSystem.GetText(),
+                                     m_strOperationName};
+    if (const std::optional<CRunningPrograms::RunNames> last = m_runningPrograms.LastRunIn(workDir)) names = *last;
+    const std::string kept = m_history->KeepMessages(messageFile, names.started, names.system, names.operation);
     if (!kept.empty()) m_runningPrograms.NoteMessagesKept(messageFile);
     if (const std::optional<std::string> failure = m_history->TakeFailureToTell())
         win::AppMessageBox(*failure, MB_OK | MB_ICONEXCLAMATION);
@@ -438,9 +468,13 @@ void CUtilitiesDlg::OnTimer(UINT_PTR timerId) {
     }
     if (timerId != kOperationTimerId || !m_bTimeOutRunning) return;
     ++m_nTicks;
-    if (m_nTicks != m_catalogue.timerTicks) return;
+    // No tick count (0 or less) never times out. The count may be lowered
+    // during a run (choosing another system reads the file again): the run
+    // then ends at the next tick, however many ticks have passed.
+    if (m_catalogue.timerTicks <= 0 || m_nTicks < m_catalogue.timerTicks) return;
     // No result in time: the worker is stopped and waited for (it notices the
-    // request at once), then the run ends with the failure text.
+    // request at once), then the run ends with the failure text. A run that
+    // ended without an outcome has ended already; only its text is due.
     m_poller.RequestStop();
     m_poller.Join(CResultPoller::kCloseWaitMs);
     StopTimeOut();
@@ -448,7 +482,7 @@ void CUtilitiesDlg::OnTimer(UINT_PTR timerId) {
     m_editStatus.SetTextColor(kFailureTextColor);
     EndRun();
     m_editStatus.SetText(TimeOutFailureText(m_strRunningProgram));
-    if (m_bRecordOpen) FinishRecord(kOutcomeTimedOut, std::string());
+    FinishRecord(kOutcomeTimedOut, std::string());
 }
 
 void CUtilitiesDlg::OnRunEvents() {
@@ -489,8 +523,11 @@ void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
             FinishRecord(kOutcomeError, event.value);
         break;
     case RunEventKind::EndedWithoutOutcome:
-        // No outcome to show: the time-out, still running, reports the run.
-        m_bInProgress = false;
+        // No outcome to show: the run ends here, and the time-out, left
+        // running, shows it as a run without a result (unless a launch
+        // replaces the status first).
+        if (!m_bInProgress) break;
+        EndRun();
         FinishRecord(kOutcomeError, "result file without a result line");
         break;
     }

@@ -60,8 +60,12 @@ protected:
     // shown in a message box and leaves the window as it was.
     // The program file, or an empty text when it may not be started.
     std::string CheckedProgramFile(const std::string& programPath);
-    // Deletes the files of an earlier run; false when one is still there.
-    bool DeleteEarlierResults();
+    // Deletes the files of an earlier run in `workDir`; false when one is
+    // still there.
+    bool DeleteEarlierResults(const std::string& workDir);
+    // A launch that got no run going: the status shows `text` in red, steady,
+    // and no time-out is left running.
+    void ShowLaunchFailure(const std::string& text);
 
     // The worker's events (WM_UTIL_SHOW_TEXT): those of the current run are
     // applied, any others dropped.
@@ -78,16 +82,18 @@ protected:
     void PaneStep();
     void StopPaneSteps();
     void StopTimeOut();
-    // The run is over; the current directory goes back to the program's.
+    // The run in progress is over; the current directory goes back to the
+    // program's. Nothing when no run is in progress.
     void EndRun();
 
     // The run history: the run's record is begun at its launch and written
-    // with its end, together with a copy of its message file.
-    void BeginRecord();
+    // with its first end, together with a copy of its message file; later
+    // ends of the same run write nothing.
+    void BeginRecord(const std::string& programFile, const std::string& workDir);
     void FinishRecord(const char* outcome, const std::string& detail, bool tellFailure = true);
-    // A message file that a run left running earlier wrote and that was not
-    // kept yet is kept before the launch deletes it.
-    void KeepEarlierMessages();
+    // A message file in `workDir` that a run left running earlier wrote and
+    // that was not kept yet is kept before the launch deletes it.
+    void KeepEarlierMessages(const std::string& workDir);
     // Help popup of an operation button (F1, or the caption's help button).
     BOOL OnHelpInfo(const HELPINFO* info);
     // The window goes: the worker is stopped and waited for, texts still
@@ -127,8 +133,8 @@ protected:
 
     // The run of an operation.
     CRunningPrograms& m_runningPrograms;
+    // The working directory and program of the latest run that started.
     std::string m_strWorkDir;
-    std::string m_strProgramPath;
     std::string m_strRunningProgram;
     // Runs are numbered; the worker's events carry the number, so nothing of
     // an earlier run acts on the current one.

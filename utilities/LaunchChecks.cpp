@@ -22,11 +22,18 @@ std::string ProgramFileFor(const std::string& programPath, const std::function<b
     return programPath;
 }
 
+std::string WithoutTrailingDotsAndBlanks(const std::string& path)
+{
+    const std::string::size_type last = path.find_last_not_of(". ");
+    return last == std::string::npos ? std::string() : path.substr(0, last + 1);
+}
+
 bool IsBatchProgram(const std::string& path)
 {
-    if (!HasExtension(path))
+    const std::string opened = WithoutTrailingDotsAndBlanks(path);
+    if (!HasExtension(opened))
         return false;
-    std::string extension = path.substr(path.find_last_of('.'));
+    std::string extension = opened.substr(opened.find_last_of('.'));
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".bat" || extension == ".cmd";
@@ -35,6 +42,8 @@ bool IsBatchProgram(const std::string& path)
 std::optional<std::string> BatchProgramRefusal(const std::string& systemDir, const std::string& directory,
                                                const std::string& programName, const std::string& programPath)
 {
+    if (!IsBatchProgram(programPath))
+        return std::nullopt;
     const std::string unsafe = UnsafePathCharacters(programPath);
     if (!unsafe.empty())
         return "The operation program " + programPath + " contains " + DescribeCharacters(unsafe) +
@@ -57,7 +66,18 @@ std::string ProgramStillRunningText(const std::string& program, const std::strin
            " is still running.\nWait until it has ended before starting another operation there.";
 }
 
+std::string EarlierRunStillReadText(const std::string& program, const std::string& workDir)
+{
+    return "The files of the earlier " + program + " run in " + workDir +
+           " are still being read.\nTry again in a moment; the operation is not started.";
+}
+
 std::string NotStartedText(const std::string& program, const std::string& reason)
 {
     return "FAILED to start Last Operation ( " + program + " ): " + reason;
+}
+
+std::string NotFollowedText(const std::string& program, const std::string& reason)
+{
+    return "FAILED to follow Last Operation ( " + program + " ), which runs on: " + reason;
 }

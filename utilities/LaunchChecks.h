@@ -17,14 +17,20 @@ bool HasExtension(const std::string& path);
 // none of them exists the path is returned unchanged (and will not start).
 std::string ProgramFileFor(const std::string& programPath, const std::function<bool(const std::string&)>& exists);
 
-// True for a ".bat" or ".cmd" file (any case): it runs through the interpreter.
+// `path` without the dots and blanks at its end: the name under which Windows
+// opens the file ("run.bat." opens run.bat).
+std::string WithoutTrailingDotsAndBlanks(const std::string& path);
+
+// True for a ".bat" or ".cmd" file (any case), judged by the name Windows
+// opens (WithoutTrailingDotsAndBlanks): it runs through the interpreter.
 bool IsBatchProgram(const std::string& path);
 
-// Why a batch program may not be handed to the command interpreter, or
-// nothing when it may: its path must not contain "%", quotes or control
-// characters (quoting does not stop the interpreter from expanding them), and
-// neither the operation's directory nor its program name may lead out of the
-// system directory.
+// Why a batch program (IsBatchProgram) may not be handed to the command
+// interpreter, or nothing when it may: its path must not contain "%", quotes
+// or control characters (quoting does not stop the interpreter from expanding
+// them), and neither the operation's directory nor its program name may lead
+// out of the system directory. Nothing for any other program: it is started
+// without the interpreter.
 std::optional<std::string> BatchProgramRefusal(const std::string& systemDir, const std::string& directory,
                                                const std::string& programName, const std::string& programPath);
 
@@ -32,5 +38,11 @@ std::optional<std::string> BatchProgramRefusal(const std::string& systemDir, con
 std::string LeftoverFileText(const std::string& path, const std::string& reason);
 // A program launched earlier in the same working directory still runs.
 std::string ProgramStillRunningText(const std::string& program, const std::string& workDir);
+// The files of an earlier run are still being read, so no launch may delete
+// or write them yet.
+std::string EarlierRunStillReadText(const std::string& program, const std::string& workDir);
 // The status text of a launch whose program could not be started.
 std::string NotStartedText(const std::string& program, const std::string& reason);
+// The status text of a launch whose program started but whose result files
+// nothing could follow: the program runs on unwatched.
+std::string NotFollowedText(const std::string& program, const std::string& reason);

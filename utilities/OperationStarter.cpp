@@ -31,9 +31,11 @@ StartedProgram StartOperationProgram(const std::string& programPath, const std::
     std::string commandLine = OperationCommandLine(programPath);
     if (IsBatchProgram(programPath)) {
         // /s: the interpreter drops only the outer quotes, so the batch file
-        // sees its quoted path and "no_msg" as written.
+        // sees its quoted path and "no_msg" as written. It is named as
+        // Windows opens it, without dots or blanks at its end.
         application = CommandInterpreter();
-        commandLine = "cmd.exe /d /v:off /s /c \"" + commandLine + "\"";
+        const std::string batchLine = OperationCommandLine(WithoutTrailingDotsAndBlanks(programPath));
+        commandLine = "cmd.exe /d /v:off /s /c \"" + batchLine + "\"";
     }
     std::vector<char> writable(commandLine.begin(), commandLine.end());
     writable.push_back('\0');

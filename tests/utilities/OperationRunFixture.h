@@ -93,7 +93,29 @@ public:
     std::atomic<DWORD> doneReturnedAt{0};
     std::atomic<bool> workerRunningAfterDone{false};
 
+    // Keeps the window's thread busy from Hold until Release, as a slow or
+    // loaded machine would: what reaches the window meanwhile waits for it.
+    // Hold returns once the window is held.
+    bool Hold(HWND hwnd)
+    {
+        ::ResetEvent(m_release.get());
+        m_held = false;
+        ::PostMessageA(hwnd, kHoldMessage, 0, 0);
+        return ui::WaitUntil([&] { return m_held.load(); });
+    }
+    void Release() { ::SetEvent(m_release.get()); }
+
 protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        if (message != kHoldMessage)
+            return CUtilitiesDlg::OnMessage(message, wParam, lParam, result);
+        m_held = true;
+        ::WaitForSingleObject(m_release.get(), 60000);
+        result = 0;
+        return true;
+    }
+
     void OnCommand(UINT id, UINT code, HWND control) override
     {
         CUtilitiesDlg::OnCommand(id, code, control);
@@ -104,6 +126,11 @@ protected:
             doneReturnedAt = ::GetTickCount();
         }
     }
+
+private:
+    static constexpr UINT kHoldMessage = WM_APP + 40;
+    win::UniqueHandleKernel m_release{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    std::atomic<bool> m_held{false};
 };
 
 class OperationRunTest : public ::testing::Test {

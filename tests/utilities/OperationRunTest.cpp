@@ -280,6 +280,24 @@ TEST_F(OperationRunTest, TimerTicksZeroNeverTimesOut)
     });
 }
 
+TEST_F(OperationRunTest, ATimeOutLoweredBelowTheTicksAlreadyCountedEndsTheRunAtTheNextTick)
+{
+    WriteConfiguration(3);
+    WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+    TestUtilitiesDlg dialog(programs);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        Tick(hwnd);
+        Tick(hwnd);  // 2 of 3
+        // The file now gives one tick; choosing another system reads it again.
+        WriteConfiguration(1);
+        SelectSystem(hwnd, kOtherSystem);
+        ASSERT_TRUE(StatusBecomes(hwnd, " "));
+        Tick(hwnd);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), "FAILED to receive result file for Last Operation ( getver.exe )");
+    });
+}
+
 TEST_F(OperationRunTest, AnotherSystemDuringARunBlanksBothTexts)
 {
     WriteScript(kVersionDir + "\\getver.exe", "record\nmessage hello\nhang\n");

@@ -1,9 +1,11 @@
 // Every end of an operation run is recorded once in the run history, with its
-// messages kept; a message file that a run left running went on writing is
-// kept before the next launch deletes it.
+// messages kept, and ends the run once: its time-out and the current
+// directory go with it. A message file that a run left running went on
+// writing is kept before the next launch deletes it.
 #include "OperationRunFixture.h"
 
 #include "history/CRunHistory.h"
+#include "history/HistoryFileNames.h"
 #include "history/RunHistoryReader.h"
 
 namespace {
@@ -42,6 +44,122 @@ protected:
     const std::string folder = testenv::TestProgramDirectory() + "\\history";
     CRunHistory history{folder};
 };
+
+const std::string kTimeOutText = "FAILED to receive result file for Last Operation ( getver.exe )";
+const char* const kNoResultLine = "no result line\n";
+
+std::string CurrentDirectory()
+{
+    char path[MAX_PATH] = "";
+    ::GetCurrentDirectoryA(MAX_PATH, path);
+    return path;
+}
+
+TEST_F(RunHistoryRecordTest, ARunEndedWithoutAResultGivesBackTheCurrentDirectoryBeforeItsTimeOut)
+{
+    WriteConfiguration(3);
+    WriteScript(kVersionDir + "\\getver.exe", "record\n");
+    TestUtilitiesDlg dialog(programs, &history);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        EXPECT_EQ(CurrentDirectory(), kVersionDir);
+        testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", kNoResultLine);
+        ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 1; }));
+        // The in-progress text stays for the time-out to replace, but the run is over.
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kInProgress);
+        ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
+        EXPECT_TRUE(ui::WaitUntil([&] { return !::IsWindow(hwnd); }, 5000));
+    });
+    EXPECT_EQ(CurrentDirectory(), testenv::TestProgramDirectory());
+    const std::vector<RunRecord> runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].outcome, "ERROR");
+    EXPECT_EQ(runs[0].detail, "result file without a result line");
+    ::SetCurrentDirectoryA(testenv::TestProgramDirectory().c_str());
+}
+
+TEST_F(RunHistoryRecordTest, ALaunchThatIsRefusedOrDoesNotStartLeavesTheEarlierRunsTimeOutItsOwn)
+{
+    // Get Revision runs op.exe in ops, beside Get Version's directory.
+    WriteConfiguration(2);
+    WriteScript(kVersionDir + "\\getver.exe", "record\n");
+    const std::string opsDir = kSystemDir + "\\ops";
+    ::CreateDirectoryA(opsDir.c_str(), nullptr);
+    const std::string leftover = opsDir + "\\oxaconfig_result.txt";
+    testenv::WriteFile(leftover, "Result: Success\r\n");
+    ::SetFileAttributesA(leftover.c_str(), FILE_ATTRIBUTE_READONLY);
+    TestUtilitiesDlg dialog(programs, &history);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        const auto runWithoutResult = [&](size_t runs) {
+            ChooseOperation(hwnd, IDC_GET_VERSION);
+            ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
+            Execute(hwnd);
+            ASSERT_TRUE(WaitForRecord(kVersionDir));
+            ASSERT_TRUE(StatusBecomes(hwnd, kInProgress));
+            testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", kNoResultLine);
+            ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == runs; }));
+            ChooseOperation(hwnd, IDC_GET_REVISION);
+        };
+
+        // Refused: the earlier run's time-out names its own program.
+        runWithoutResult(1);
+        Execute(hwnd);
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr);
+        EXPECT_EQ(box.text.rfind("The file " + leftover, 0), 0u) << box.text;
+        ui::AnswerMessageBox(box.hwnd, IDOK);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kInProgress);
+        Tick(hwnd);
+        Tick(hwnd);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kTimeOutText);
+
+        // Not started (there is no op.exe): that is what the status keeps.
+        ::SetFileAttributesA(leftover.c_str(), FILE_ATTRIBUTE_NORMAL);
+        runWithoutResult(2);
+        Execute(hwnd);
+        const std::string notStarted = "FAILED to start Last Operation ( op.exe ): ";
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_STATUS).rfind(notStarted, 0) == 0; }))
+            << ui::GetItemText(hwnd, IDC_STATUS);
+        const std::string status = ui::GetItemText(hwnd, IDC_STATUS);
+        Tick(hwnd);
+        Tick(hwnd);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), status);
+        EXPECT_EQ(StatusTextColor(hwnd), RGB(255, 0, 0));
+    });
+    const std::vector<RunRecord> runs = Runs();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].outcome, "ERROR");
+    EXPECT_EQ(runs[1].outcome, "ERROR");
+    EXPECT_EQ(runs[2].outcome, "NOT STARTED");
+    EXPECT_EQ(runs[2].operation, "Get Revision");
+    EXPECT_EQ(runs[2].program, opsDir + "\\op.exe");
+    EXPECT_EQ(runs[2].workingDirectory, opsDir);
+}
+
+TEST_F(RunHistoryRecordTest, AResultFileReadAsTheTimeOutEndsTheRunGivesOneLine)
+{
+    WriteConfiguration(1);
+    WriteScript(kVersionDir + "\\getver.exe", "record\n");
+    TestUtilitiesDlg dialog(programs, &history);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        // The worker reads the file while the window is busy; the time-out's
+        // tick is handled before the worker's news.
+        ASSERT_TRUE(dialog.Hold(hwnd));
+        testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", kNoResultLine);
+        const bool workerEnded = ui::WaitUntil([&] { return !dialog.WorkerRunning(); });
+        ::SendNotifyMessageA(hwnd, WM_TIMER, kOperationTimerId, 0);
+        dialog.Release();
+        ASSERT_TRUE(workerEnded);
+        ASSERT_TRUE(StatusBecomes(hwnd, kTimeOutText));
+        ::Sleep(1000);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kTimeOutText);
+    });
+    const std::vector<RunRecord> runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].outcome, "TIMED OUT");
+}
 
 TEST_F(RunHistoryRecordTest, EachEndOfARunGivesOneLineWithItsOutcomeAndItsMessages)
 {
@@ -106,13 +224,21 @@ TEST_F(RunHistoryRecordTest, EachEndOfARunGivesOneLineWithItsOutcomeAndItsMessag
     }
 }
 
-TEST_F(RunHistoryRecordTest, ARunLeftRunningIsRecordedAndWhatItWroteLaterIsKeptBeforeTheNextLaunch)
+TEST_F(RunHistoryRecordTest, ARunLeftRunningIsRecordedAndWhatItWroteLaterIsKeptUnderItsOwnNamesBeforeTheNextLaunch)
 {
-    WriteScript(kVersionDir + "\\getver.exe", "record\nmessage first\nwait more\nmessage second\nhang\n");
+    // Get Version and Get Revision share a directory and a program here.
+    WriteConfiguration(0, "ops", "op.exe");
+    const std::string opsDir = kSystemDir + "\\ops";
+    ::CreateDirectoryA(opsDir.c_str(), nullptr);
+    InstallFakeProgram(opsDir + "\\op.exe");
+    WriteScript(opsDir + "\\op.exe", "record\nmessage first\nwait more\nmessage second\nhang\n");
     {
         TestUtilitiesDlg dialog(programs, &history);
         ui::RunModal(dialog, [&](HWND hwnd) {
-            ASSERT_TRUE(LaunchGetVersion(hwnd));
+            SelectSystem(hwnd);
+            ChooseOperation(hwnd, IDC_GET_VERSION);
+            Execute(hwnd);
+            ASSERT_TRUE(WaitForRecord(opsDir));
             ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " first\r\n"; }));
             ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
             const ui::MessageBoxInfo box = ui::WaitForMessageBox();
@@ -126,32 +252,41 @@ TEST_F(RunHistoryRecordTest, ARunLeftRunningIsRecordedAndWhatItWroteLaterIsKeptB
     EXPECT_EQ(runs[0].outcome, "LEFT RUNNING");
     EXPECT_EQ(Kept(runs[0]), "first\r\n");
 
-    // The program goes on writing, then ends; the next launch keeps that first.
-    Cue(kVersionDir, "more");
+    // The program goes on writing, then ends; the next launch there, of
+    // another operation, keeps that first.
+    Cue(opsDir, "more");
     ASSERT_TRUE(ui::WaitUntil(
-        [&] { return testenv::ReadFile(kVersionDir + "\\oxaconfig_msg.txt") == "first\r\nsecond\r\n"; }));
-    EndProcess(static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"])));
-    WriteScript(kVersionDir + "\\getver.exe", "record\nmessage new run\nresult Success\n");
-    ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
+        [&] { return testenv::ReadFile(opsDir + "\\oxaconfig_msg.txt") == "first\r\nsecond\r\n"; }));
+    EndProcess(static_cast<DWORD>(std::stoul(ReadRecord(opsDir)["pid"])));
+    WriteScript(opsDir + "\\op.exe", "record\nmessage new run\nresult Success\n");
+    ::DeleteFileA((opsDir + "\\fake_operation_record.txt").c_str());
     TestUtilitiesDlg dialog(programs, &history);
     ui::RunModal(dialog, [&](HWND hwnd) {
-        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_REVISION);
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(opsDir));
         ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED"));
         ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 2; }));
     });
     runs = Runs();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[1].outcome, "COMPLETED");
+    EXPECT_EQ(runs[1].operation, "Get Revision");
     EXPECT_EQ(Kept(runs[1]), "new run\r\n");
-    // Three kept files: the first run's, what it wrote after, the second run's.
+    // Three kept files: the first run's, what it wrote after, the second
+    // run's. What the first run wrote after is named for that run: its start,
+    // its system, its operation.
     EXPECT_EQ(KeptFileCount(), 3);
-    bool keptLater = false;
+    std::string keptLater = "(none)";
     WIN32_FIND_DATAA found{};
     win::UniqueFindHandle search(::FindFirstFileA((folder + "\\*.txt").c_str(), &found));
     ASSERT_TRUE(search);
-    do keptLater = keptLater || testenv::ReadFile(folder + "\\" + found.cFileName) == "first\r\nsecond\r\n";
-    while (::FindNextFileA(search.get(), &found));
-    EXPECT_TRUE(keptLater);
+    do {
+        if (testenv::ReadFile(folder + "\\" + found.cFileName) == "first\r\nsecond\r\n") keptLater = found.cFileName;
+    } while (::FindNextFileA(search.get(), &found));
+    EXPECT_EQ(runs[0].messagesFile, KeptMessagesFileName(runs[0].started, kSystem, "Get Version"));
+    EXPECT_EQ(keptLater, NumberedFileName(runs[0].messagesFile, 2));
 }
 
 }  // namespace

@@ -139,6 +139,21 @@ TEST_F(OperationRunTest, AProgramNamedWithoutExtensionStartsItsExeOrElseItsBatch
     });
 }
 
+TEST_F(OperationRunTest, ABatchFileNamedWithTrailingDotsRunsAsTheBatchFileWindowsOpens)
+{
+    WriteConfiguration(0, "version", "getver.bat..");
+    testenv::WriteFile(kVersionDir + "\\getver.bat",
+                       "@echo off\r\necho %~f0 %1>batch_ran.txt\r\necho Result: FAILED>oxaconfig_result.txt\r\n");
+    TestUtilitiesDlg dialog(programs);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_VERSION);
+        Execute(hwnd);
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR")) << ui::GetItemText(hwnd, IDC_STATUS);
+        EXPECT_EQ(testenv::ReadFile(kVersionDir + "\\batch_ran.txt"), kVersionDir + "\\getver.bat no_msg\r\n");
+    });
+}
+
 TEST_F(OperationRunTest, HostileBatchProgramsAreRefusedBeforeAnythingIsTouched)
 {
     // Each batch file would leave the marker if it ran; each case also has a
@@ -159,6 +174,9 @@ TEST_F(OperationRunTest, HostileBatchProgramsAreRefusedBeforeAnythingIsTouched)
         {kSystem, "version", "..\\..\\evil.bat", "C:\\oxa\\evil.bat", kVersionDir},
         {"ro%CD%-rk701", "version", "run.bat", "C:\\oxa\\ro%CD%-rk701\\version\\run.bat",
          "C:\\oxa\\ro%CD%-rk701\\version"},
+        // Windows drops the trailing dot and opens the batch file.
+        {kSystem, "ver%CD%x", "run.bat.", kSystemDir + "\\ver%CD%x\\run.bat", kSystemDir + "\\ver%CD%x"},
+        {kSystem, "version", "..\\..\\evil.cmd.", "C:\\oxa\\evil.cmd", kVersionDir},
     };
     for (const Case& c : cases) {
         const std::string label = c.directory + " | " + c.program + " | " + c.system;

@@ -34,12 +34,33 @@ TEST(ProgramFileFor, BareNamesGetTheFirstExistingExtensionInSpawnOrder)
     }
 }
 
-TEST(IsBatchProgram, OnlyBatAndCmdInAnyCase)
+TEST(IsBatchProgram, OnlyBatAndCmdInAnyCaseAsWindowsOpensTheName)
 {
-    for (const char* path : {"a\\run.bat", "a\\RUN.BAT", "a\\run.Cmd", "C:\\x.y\\z.bat"})
+    // Windows drops the dots and blanks at the end of a file name, so these
+    // open the batch file and run through the interpreter.
+    for (const char* path : {"a\\run.bat", "a\\RUN.BAT", "a\\run.Cmd", "C:\\x.y\\z.bat", "a\\run.bat.",
+                             "a\\run.cmd ", "a\\RUN.BAT. . ", "a\\run.bat..."})
         EXPECT_TRUE(IsBatchProgram(path)) << path;
-    for (const char* path : {"a\\run.exe", "a\\run", "a.bat\\run", "a\\run.bat.exe", "a\\run.batch"})
+    for (const char* path : {"a\\run.exe", "a\\run", "a.bat\\run", "a\\run.bat.exe", "a\\run.batch",
+                             "a\\run.exe.", "a.bat\\run.", "a\\run.ba t", "a\\.bat.\\run"})
         EXPECT_FALSE(IsBatchProgram(path)) << path;
+}
+
+TEST(WithoutTrailingDotsAndBlanks, TheNameAsWindowsOpensIt)
+{
+    struct Case {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"C:\\s\\run.bat", "C:\\s\\run.bat"},
+        {"C:\\s\\run.bat.", "C:\\s\\run.bat"},
+        {"C:\\s\\run.cmd . .", "C:\\s\\run.cmd"},
+        {"C:\\s.\\run", "C:\\s.\\run"},
+        {"run. ", "run"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithoutTrailingDotsAndBlanks(c.path), c.expected) << c.path;
 }
 
 TEST(BatchProgramRefusal, RefusesWhatTheInterpreterWouldExpandOrWhatLeavesTheSystem)
@@ -61,6 +82,14 @@ TEST(BatchProgramRefusal, RefusesWhatTheInterpreterWouldExpandOrWhatLeavesTheSys
         {"ops", "..\\..\\evil.bat", system + "\\ops\\..\\..\\evil.bat", "The operation program "},
         {"C:\\elsewhere", "run.bat", system + "\\C:\\elsewhere\\run.bat", "The operation program "},
         {"\\ops", "run.bat", system + "\\\\ops\\run.bat", "The operation program "},
+        // Names that Windows opens as batch files are batch programs too.
+        {"%TEMP%", "run.bat.", system + "\\%TEMP%\\run.bat.", "The operation program "},
+        {"..\\..\\evil", "run.cmd ", system + "\\..\\..\\evil\\run.cmd ", "The operation program "},
+        {"ops", "..\\..\\evil.bat. .", system + "\\ops\\..\\..\\evil.bat. .", "The operation program "},
+        // Any other program is started without the interpreter: nothing of
+        // this applies to it.
+        {"%TEMP%", "run.exe", system + "\\%TEMP%\\run.exe", nullptr},
+        {"..\\..\\evil", "run.bat.exe", system + "\\..\\..\\evil\\run.bat.exe", nullptr},
     };
     for (const Case& c : cases) {
         const auto refusal = BatchProgramRefusal(system, c.directory, c.program, c.path);
