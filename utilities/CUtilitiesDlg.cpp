@@ -525,10 +525,17 @@ void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
     case RunEventKind::EndedWithoutOutcome:
         // No outcome to show: the run ends here, and the time-out, left
         // running, shows it as a run without a result (unless a launch
-        // replaces the status first).
+        // replaces the status first). Without a time-out that text is due
+        // now: nothing else would ever end the in-progress text.
         if (!m_bInProgress) break;
         EndRun();
         FinishRecord(kOutcomeError, "result file without a result line");
+        if (m_catalogue.timerTicks <= 0) {
+            StopTimeOut();
+            m_editStatus.StopFlash(FLASH_TEXT);
+            m_editStatus.SetTextColor(kFailureTextColor);
+            m_editStatus.SetText(TimeOutFailureText(m_strRunningProgram));
+        }
         break;
     }
 }

@@ -298,6 +298,19 @@ TEST_F(OperationRunTest, ATimeOutLoweredBelowTheTicksAlreadyCountedEndsTheRunAtT
     });
 }
 
+TEST_F(OperationRunTest, WithoutATimeOutAResultFileWithoutResultLineShowsTheFailureAtOnce)
+{
+    // No tick count: no time-out would ever replace the in-progress text.
+    WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+    TestUtilitiesDlg dialog(programs);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", "no result line\n");
+        EXPECT_TRUE(StatusBecomes(hwnd, "FAILED to receive result file for Last Operation ( getver.exe )"));
+        EndProcess(static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"])));
+    });
+}
+
 TEST_F(OperationRunTest, AnotherSystemDuringARunBlanksBothTexts)
 {
     WriteScript(kVersionDir + "\\getver.exe", "record\nmessage hello\nhang\n");
