@@ -4,6 +4,7 @@
 #include "history/HistoryFileNames.h"
 #include "history/TextConversion.h"
 #include "resources/resource.h"
+#include "shared/SystemName.h"
 #include "window/AppMessageBox.h"
 #include "window/Dpi.h"
 
@@ -43,18 +44,10 @@ std::string CountText(size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = LowerAscii(c);
-    return lower;
-}
-
 // A name the system takes for a device wherever it stands, whatever its
 // extension: "con", "nul", "com1"... (without letter case).
 bool IsDeviceName(std::string_view name) {
-    std::string stem = LowerAscii(name.substr(0, name.find('.')));
+    std::string stem = ToLowerAscii(std::string(name.substr(0, name.find('.'))));
     while (!stem.empty() && stem.back() == ' ') stem.pop_back();
     for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
         if (stem == device) return true;
@@ -69,7 +62,7 @@ bool IsDeviceName(std::string_view name) {
 // Dots inside a name are fine ("Router Save....txt"): without a separator
 // they lead nowhere.
 bool IsKeptMessagesName(std::string_view name) {
-    if (name.size() <= 4 || LowerAscii(name.substr(name.size() - 4)) != ".txt") return false;
+    if (name.size() <= 4 || ToLowerAscii(std::string(name.substr(name.size() - 4))) != ".txt") return false;
     for (const char c : name) {
         if (static_cast<unsigned char>(c) < 0x20) return false;
         if (std::strchr("\\/:*?\"<>|", c) != nullptr) return false;

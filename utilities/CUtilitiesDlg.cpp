@@ -255,7 +255,7 @@ void CUtilitiesDlg::OnExecuteUtility() {
     StartedProgram started = StartOperationProgram(programFile, launch.workDir);
     if (!started.process) {
         // Nothing runs, so nothing will answer: the run ends here.
-        ShowLaunchFailure(NotStartedText(launch.programName, started.failure));
+        ShowFailureText(NotStartedText(launch.programName, started.failure));
         FinishRecord(kOutcomeNotStarted, started.failure);
         return;
     }
@@ -280,15 +280,15 @@ void CUtilitiesDlg::OnExecuteUtility() {
         // Nothing would follow the run, so it ends here; its program runs on.
         const std::string reason = win::SystemErrorText(workerError);
         EndRun();
-        ShowLaunchFailure(NotFollowedText(m_strRunningProgram, reason));
+        ShowFailureText(NotFollowedText(m_strRunningProgram, reason));
         FinishRecord(kOutcomeLeftRunning, reason);
         return;
     }
     ::SetCurrentDirectoryA(m_strWorkDir.c_str());
 }
 
-void CUtilitiesDlg::ShowLaunchFailure(const std::string& text) {
-    // The text replaces whatever the time-out still had to report.
+void CUtilitiesDlg::ShowFailureText(const std::string& text) {
+    // The text ends the time-out: it replaces whatever that still had to report.
     StopTimeOut();
     m_editStatus.StopFlash(FLASH_TEXT);
     m_editStatus.SetTextColor(kFailureTextColor);
@@ -477,11 +477,8 @@ void CUtilitiesDlg::OnTimer(UINT_PTR timerId) {
     // ended without an outcome has ended already; only its text is due.
     m_poller.RequestStop();
     m_poller.Join(CResultPoller::kCloseWaitMs);
-    StopTimeOut();
-    m_editStatus.StopFlash(FLASH_TEXT);
-    m_editStatus.SetTextColor(kFailureTextColor);
     EndRun();
-    m_editStatus.SetText(TimeOutFailureText(m_strRunningProgram));
+    ShowFailureText(TimeOutFailureText(m_strRunningProgram));
     FinishRecord(kOutcomeTimedOut, std::string());
 }
 
@@ -530,12 +527,7 @@ void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
         if (!m_bInProgress) break;
         EndRun();
         FinishRecord(kOutcomeError, "result file without a result line");
-        if (m_catalogue.timerTicks <= 0) {
-            StopTimeOut();
-            m_editStatus.StopFlash(FLASH_TEXT);
-            m_editStatus.SetTextColor(kFailureTextColor);
-            m_editStatus.SetText(TimeOutFailureText(m_strRunningProgram));
-        }
+        if (m_catalogue.timerTicks <= 0) ShowFailureText(TimeOutFailureText(m_strRunningProgram));
         break;
     }
 }

@@ -63,9 +63,9 @@ protected:
     // Deletes the files of an earlier run in `workDir`; false when one is
     // still there.
     bool DeleteEarlierResults(const std::string& workDir);
-    // A launch that got no run going: the status shows `text` in red, steady,
-    // and no time-out is left running.
-    void ShowLaunchFailure(const std::string& text);
+    // A run that failed, or a launch that got no run going: the status shows
+    // `text` in red, steady, and no time-out is left running.
+    void ShowFailureText(const std::string& text);
 
     // The worker's events (WM_UTIL_SHOW_TEXT): those of the current run are
     // applied, any others dropped.
