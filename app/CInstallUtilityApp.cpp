@@ -4,6 +4,7 @@
 #include "app/PlatformName.h"
 #include "app/SettingsPath.h"
 #include "shared/ProgramPath.h"
+#include "utilities/runs/RunsLeftBehind.h"
 #include "window/AppContext.h"
 #include "window/AppMessageBox.h"
 
@@ -13,7 +14,8 @@
 const char* const kApplicationName = "Tarsel Install Utility";
 
 CInstallUtilityApp::CInstallUtilityApp(const char* instanceName)
-    : m_runHistory(HistoryFolderOf(ProgramDirectoryOf(GetProgramPath()))) {
+    : m_runHistory(HistoryFolderOf(ProgramDirectoryOf(GetProgramPath()))),
+      m_launchRecords(LaunchRecordsFolderOf(m_runHistory.Folder())) {
     win::CAppContext::SetAppName(kApplicationName);
     m_instanceGuard.emplace(instanceName);
 }
@@ -29,6 +31,11 @@ bool CInstallUtilityApp::InitInstance() {
         return false;
     }
     if (CheckPlatform() != 0) return false;
+
+    // What an earlier session could not finish: history lines that waited
+    // for runs.csv, and runs whose tool ended before them.
+    m_runHistory.WritePending();
+    RecordRunsLeftBehind(m_runHistory, m_launchRecords);
 
     // The folder browser is a shell (COM) component.
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -6,7 +6,7 @@
 
 #include "app/CInstanceMutex.h"
 #include "history/CRunHistory.h"
-#include "utilities/CRunningPrograms.h"
+#include "utilities/runs/CLaunchRecords.h"
 
 #include <windows.h>
 
@@ -41,11 +41,11 @@ public:
 
     DWORD m_dwPlatformId = 0;
     std::string m_strInstallDir;
-    // The operation programs started from the Utilities windows that still
-    // run: kept for the whole life of the program, whatever window closes.
-    CRunningPrograms m_runningPrograms;
     // The run history beside the program, shared by every window that runs something.
     CRunHistory m_runHistory;
+    // The records of the operation programs launched by every copy of the
+    // tool, in the history folder.
+    CLaunchRecords m_launchRecords;
 
 private:
     // Made last and ended first (see the constructor and destructor).

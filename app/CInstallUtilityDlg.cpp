@@ -237,7 +237,7 @@ void CInstallUtilityDlg::OnUtilities() {
         return;
     }
     // On the heap: the window holds the whole catalogue.
-    auto utilities = std::make_unique<CUtilitiesDlg>(m_app.m_runningPrograms, &m_app.m_runHistory);
+    auto utilities = std::make_unique<CUtilitiesDlg>(m_app.m_launchRecords, &m_app.m_runHistory);
     utilities->DoModal();
 }
 

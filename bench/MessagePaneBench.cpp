@@ -20,8 +20,9 @@
 // Usage: tarsel_pane_bench [line counts, default 5000,20000] [silent seconds, default 30]
 //                          [lines a second, default 2000; 0: as fast as the program writes]
 //                          [bytes per line, default 100]
+#include "history/HistoryFileNames.h"
 #include "resources/resource.h"
-#include "utilities/CRunningPrograms.h"
+#include "utilities/runs/CLaunchRecords.h"
 #include "utilities/CUtilitiesDlg.h"
 #include "window/AppContext.h"
 #include "window/UniqueHandle.h"
@@ -295,7 +296,7 @@ LogRun MeasureLog(unsigned long lines, unsigned long perSecond, unsigned long by
     const std::string lastMarker = "[" + std::to_string(lines) + "]";
     LogRun run;
     run.lines = lines;
-    CRunningPrograms programs;
+    CLaunchRecords programs{LaunchRecordsFolderOf(HistoryFolderOf(testenv::TestProgramDirectory()))};
     CUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         run.launched = ChooseGetVersion(hwnd);
@@ -359,7 +360,7 @@ struct SilentRun {
 SilentRun MeasureIdle(int seconds, bool withRun) {
     PrepareRun("record\nmessage Waiting for the device to answer [1]\nhang\n");
     SilentRun run;
-    CRunningPrograms programs;
+    CLaunchRecords programs{LaunchRecordsFolderOf(HistoryFolderOf(testenv::TestProgramDirectory()))};
     CUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         if (withRun) {

@@ -27,9 +27,9 @@ CRunHistory::CRunHistory(std::string folder, unsigned long long rotationBytes)
 
 std::string CRunHistory::FilePath() const { return m_folder + "\\" + kHistoryFileName; }
 
-void CRunHistory::Fail(const std::string& what, DWORD error) {
+void CRunHistory::Fail(const std::string& what, DWORD error, const std::string& note) {
     const bool wasFailing = !m_lastFailure.empty();
-    m_lastFailure = what + ": " + SystemErrorText(error) + ".";
+    m_lastFailure = what + ": " + SystemErrorText(error) + "." + note;
     if (!wasFailing) m_failureTold = false;
 }
 
@@ -76,74 +76,204 @@ bool CRunHistory::Record(RunRecord run) {
     if (run.computer.empty()) run.computer = ComputerNameUtf8();
     if (run.user.empty()) run.user = UserNameUtf8();
     run.seconds = SecondsBetween(run.started, run.ended);
-    if (m_pending.size() >= kMaxPendingLines) m_pending.erase(m_pending.begin());
-    m_pending.push_back(RunRecordLine(run));
+    if (m_unsaved.size() >= kMaxPendingLines) m_unsaved.erase(m_unsaved.begin());
+    m_unsaved.push_back(RunRecordLine(run));
+    return WriteOut(run.ended);
+}
 
-    const std::string path = FilePath();
-    const auto fail = [&](DWORD error) {
-        Fail("The run history could not be written to " + path, error);
+bool CRunHistory::WritePending() {
+    if (m_unsaved.empty() && ::GetFileAttributesW(WideFromAnsi(PendingFilePath()).c_str()) == INVALID_FILE_ATTRIBUTES)
+        return true;
+    return WriteOut(CurrentLocalTime());
+}
+
+std::string CRunHistory::PendingFilePath() const { return m_folder + "\\" + kPendingHistoryFileName; }
+
+namespace {
+
+// The pending file, held without sharing while its lines move into the
+// history: another copy of the program waits a moment for it.
+win::UniqueHandleKernel TakePendingFile(const std::wstring& path) {
+    const ULONGLONG until = ::GetTickCount64() + 1000;
+    for (;;) {
+        win::UniqueHandleKernel file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file || ::GetLastError() != ERROR_SHARING_VIOLATION || ::GetTickCount64() >= until) return file;
+        ::Sleep(20);
+    }
+}
+
+std::string ReadAll(HANDLE file) {
+    std::string content;
+    char buffer[64 * 1024];
+    DWORD read = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
+    return content;
+}
+
+// The last `count` bytes of `file` (fewer when it is shorter).
+std::string TailOf(HANDLE file, long long size, size_t count) {
+    const long long from = size > static_cast<long long>(count) ? size - static_cast<long long>(count) : 0;
+    std::string tail(static_cast<size_t>(size - from), '\0');
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(from & 0xFFFFFFFF);
+    at.OffsetHigh = static_cast<DWORD>(from >> 32);
+    DWORD read = 0;
+    if (tail.empty() || !::ReadFile(file, tail.data(), static_cast<DWORD>(tail.size()), &read, &at)) return {};
+    tail.resize(read);
+    return tail;
+}
+
+bool WriteAllAndFlush(HANDLE file, const std::string& bytes, DWORD& error) {
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+        error = ::GetLastError();
         return false;
-    };
+    }
+    if (written != bytes.size()) {
+        error = ERROR_DISK_FULL;
+        return false;
+    }
+    if (!::FlushFileBuffers(file)) {
+        error = ::GetLastError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CRunHistory::WriteOut(const LocalTime& day) {
+    const std::string path = FilePath();
     if (!EnsureFolder()) return false;
     const std::wstring widePath = WideFromAnsi(path);
     const auto open = [&] {
         // Appending only: every write goes to the end, whatever another
-        // writer did meanwhile. Reading too, for the file's last byte.
+        // writer did meanwhile. Reading too, for the file's last bytes.
         return win::UniqueHandleKernel(::CreateFileW(widePath.c_str(), FILE_APPEND_DATA | FILE_READ_DATA,
                                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     };
     win::UniqueHandleKernel file = open();
-    if (!file) return fail(::GetLastError());
+    if (!file) return KeepPending(::GetLastError(), nullptr);
 
-    size_t pendingBytes = 0;
-    for (const std::string& line : m_pending) pendingBytes += line.size();
+    // Lines that could not be written earlier, by this copy or another, go first.
+    win::UniqueHandleKernel pendingFile = TakePendingFile(WideFromAnsi(PendingFilePath()));
+    std::string pending = pendingFile ? ReadAll(pendingFile.get()) : std::string();
+    // A line torn by a crash while it was set aside stays torn, on a line of its own.
+    if (!pending.empty() && pending.back() != '\n') pending += "\r\n";
+
+    size_t unsavedBytes = pending.size();
+    for (const std::string& line : m_unsaved) unsavedBytes += line.size();
     const std::string header = RunHistoryHeaderLine();
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size)) return fail(::GetLastError());
+    if (!::GetFileSizeEx(file.get(), &size)) return KeepPending(::GetLastError(), pendingFile.get());
     if (static_cast<unsigned long long>(size.QuadPart) > header.size() &&
-        static_cast<unsigned long long>(size.QuadPart) + pendingBytes > m_rotationBytes) {
+        static_cast<unsigned long long>(size.QuadPart) + unsavedBytes > m_rotationBytes) {
         file.reset();
         // When it cannot be renamed (another program holds it open), the
         // lines go to the old file and the renaming is tried again next time.
-        Rotate(run.ended);
+        Rotate(day);
         file = open();
-        if (!file) return fail(::GetLastError());
-        if (!::GetFileSizeEx(file.get(), &size)) return fail(::GetLastError());
+        if (!file) return KeepPending(::GetLastError(), pendingFile.get());
+        if (!::GetFileSizeEx(file.get(), &size)) return KeepPending(::GetLastError(), pendingFile.get());
     }
 
     std::string bytes;
-    bytes.reserve(header.size() + 2 + pendingBytes);
+    bytes.reserve(header.size() + 2 + unsavedBytes);
     if (size.QuadPart == 0) {
         bytes = header;
     } else {
         // A line torn by a crash has no line end: the new lines begin on a
         // line of their own, so only the torn one is lost. A line ended by a
         // bare line feed (the file edited by another program) is complete.
-        char last = '\n';
-        OVERLAPPED at{};
-        const long long from = size.QuadPart - 1;
-        at.Offset = static_cast<DWORD>(from & 0xFFFFFFFF);
-        at.OffsetHigh = static_cast<DWORD>(from >> 32);
-        DWORD read = 0;
-        if (::ReadFile(file.get(), &last, 1, &read, &at) && read == 1 && last != '\n') bytes = "\r\n";
+        const std::string last = TailOf(file.get(), size.QuadPart, 1);
+        if (last != "\n") bytes = "\r\n";
+        // Moved in before, but not deleted from the pending file (a crash
+        // between the two): not written twice.
+        if (!pending.empty() && TailOf(file.get(), size.QuadPart, pending.size()) == pending) pending.clear();
     }
-    for (const std::string& line : m_pending) bytes += line;
+    bytes += pending;
+    for (const std::string& line : m_unsaved) bytes += line;
 
-    DWORD written = 0;
-    if (!::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-        return fail(::GetLastError());
-    if (written != bytes.size()) return fail(ERROR_DISK_FULL);
-    m_pending.clear();
+    DWORD error = ERROR_SUCCESS;
+    if (!WriteAllAndFlush(file.get(), bytes, error)) return KeepPending(error, pendingFile.get());
+    if (pendingFile) {
+        FILE_DISPOSITION_INFO remove{TRUE};
+        if (!::SetFileInformationByHandle(pendingFile.get(), FileDispositionInfo, &remove, sizeof remove)) {
+            // It cannot go: emptied instead, so that its lines are not moved in twice.
+            LARGE_INTEGER start{};
+            ::SetFilePointerEx(pendingFile.get(), start, nullptr, FILE_BEGIN);
+            ::SetEndOfFile(pendingFile.get());
+        }
+    }
+    m_unsaved.clear();
     Succeed();
     return true;
 }
 
-std::string CRunHistory::KeepMessages(const std::string& messageFile, const LocalTime& started,
-                                      const std::string& system, const std::string& operation) {
-    win::UniqueHandleKernel source(::CreateFileW(WideFromAnsi(messageFile).c_str(), GENERIC_READ,
+bool CRunHistory::KeepPending(DWORD error, HANDLE heldPendingFile) {
+    const std::string pendingPath = PendingFilePath();
+    std::string lines;
+    for (const std::string& line : m_unsaved) lines += line;
+    DWORD pendingError = ERROR_SUCCESS;
+    bool kept = false;
+    if (heldPendingFile != nullptr) {
+        LARGE_INTEGER end{};
+        kept = ::SetFilePointerEx(heldPendingFile, end, nullptr, FILE_END) &&
+               WriteAllAndFlush(heldPendingFile, lines, pendingError);
+    } else {
+        win::UniqueHandleKernel pending(::CreateFileW(WideFromAnsi(pendingPath).c_str(), FILE_APPEND_DATA,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        kept = pending && WriteAllAndFlush(pending.get(), lines, pendingError);
+    }
+    if (kept) {
+        m_unsaved.clear();
+        Fail("The run history could not be written to " + FilePath(), error,
+             " The run is kept in " + pendingPath + " and goes into the history as soon as it can be written.");
+    } else {
+        Fail("The run history could not be written to " + FilePath(), error);
+    }
+    return false;
+}
+
+namespace {
+
+win::UniqueHandleKernel OpenMessagesToKeep(const std::string& messageFile) {
+    return win::UniqueHandleKernel(::CreateFileW(WideFromAnsi(messageFile).c_str(), GENERIC_READ,
                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+}  // namespace
+
+bool CRunHistory::CopyMessages(HANDLE source, win::UniqueHandleKernel target, const std::wstring& targetPath) {
+    const std::string what = "The messages of the run could not be kept in " + m_folder;
+    char buffer[64 * 1024];
+    for (;;) {
+        DWORD read = 0;
+        DWORD error = ERROR_SUCCESS;
+        if (!::ReadFile(source, buffer, sizeof buffer, &read, nullptr)) {
+            error = ::GetLastError();
+        } else if (read > 0) {
+            DWORD written = 0;
+            if (!::WriteFile(target.get(), buffer, read, &written, nullptr)) error = ::GetLastError();
+            else if (written != read) error = ERROR_DISK_FULL;
+        }
+        if (error != ERROR_SUCCESS) {
+            target.reset();
+            ::DeleteFileW(targetPath.c_str());
+            Fail(what, error);
+            return false;
+        }
+        if (read == 0) return true;
+    }
+}
+
+std::string CRunHistory::KeepMessages(const std::string& messageFile, const LocalTime& started,
+                                      const std::string& system, const std::string& operation) {
+    win::UniqueHandleKernel source = OpenMessagesToKeep(messageFile);
     if (!source) {
         const DWORD error = ::GetLastError();
         if (!IsMissingFileError(error)) Fail("The messages of the run could not be read from " + messageFile, error);
@@ -168,32 +298,34 @@ std::string CRunHistory::KeepMessages(const std::string& messageFile, const Loca
         if (target) break;
         if (createError != ERROR_FILE_EXISTS && createError != ERROR_ALREADY_EXISTS) break;
     }
-    const std::string what = "The messages of the run could not be kept in " + m_folder;
     if (!target) {
-        Fail(what, createError);
+        Fail("The messages of the run could not be kept in " + m_folder, createError);
         return {};
     }
-    char buffer[64 * 1024];
-    for (;;) {
-        DWORD read = 0;
-        if (!::ReadFile(source.get(), buffer, sizeof buffer, &read, nullptr)) {
-            const DWORD error = ::GetLastError();
-            target.reset();
-            ::DeleteFileW(targetPath.c_str());
-            Fail(what, error);
-            return {};
-        }
-        if (read == 0) break;
-        DWORD written = 0;
-        DWORD error = ERROR_SUCCESS;
-        if (!::WriteFile(target.get(), buffer, read, &written, nullptr)) error = ::GetLastError();
-        else if (written != read) error = ERROR_DISK_FULL;
-        if (error != ERROR_SUCCESS) {
-            target.reset();
-            ::DeleteFileW(targetPath.c_str());
-            Fail(what, error);
-            return {};
-        }
-    }
+    if (!CopyMessages(source.get(), std::move(target), targetPath)) return {};
     return AnsiFromUtf8(keptName);
+}
+
+bool CRunHistory::RefreshKeptMessages(const std::string& messageFile, const std::string& keptName) {
+    win::UniqueHandleKernel source = OpenMessagesToKeep(messageFile);
+    if (!source) {
+        const DWORD error = ::GetLastError();
+        if (!IsMissingFileError(error)) Fail("The messages of the run could not be read from " + messageFile, error);
+        return false;
+    }
+    // Only a copy of the folder itself: the name comes from a file that
+    // other programs can change.
+    const std::string utf8Name = Utf8FromAnsi(keptName);
+    if (utf8Name.size() <= 4 || utf8Name.compare(utf8Name.size() - 4, 4, ".txt") != 0 ||
+        SafeFileNamePart(utf8Name) != utf8Name)
+        return false;
+    if (!EnsureFolder()) return false;
+    const std::wstring targetPath = WideFromAnsi(m_folder + "\\" + keptName);
+    win::UniqueHandleKernel target(
+        ::CreateFileW(targetPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!target) {
+        Fail("The messages of the run could not be kept in " + m_folder, ::GetLastError());
+        return false;
+    }
+    return CopyMessages(source.get(), std::move(target), targetPath);
 }

@@ -2,11 +2,15 @@
 // line per run, and the kept copies of the runs' message files.
 //
 // A run is never held up by its history: every call does its work at once
-// and returns, with no waiting and no retry. When the file cannot be written
-// (another program holds it open, the disk is full), the call returns false,
-// the lines are kept in memory and written ahead of the next run's line, and
-// TakeFailureToTell() gives the message to show, once until the history is
-// written again.
+// and returns, with at most a moment's wait for another copy of the program
+// that writes the same history. Each line is flushed to disk before the call
+// returns. When runs.csv cannot be written (another program holds it open,
+// the disk is full), the line goes into the pending file beside it
+// (pending-runs.csv), whose lines go into runs.csv, in order, with the next
+// line that can be written or at WritePending (the program's start); only
+// when the pending file cannot be written either are the lines kept in
+// memory. The call then returns false, and TakeFailureToTell() gives the
+// message to show, once until the history is written again.
 //
 // Texts given to and returned by this class are in the program's ANSI code
 // page, as every text of its windows; the file holds them in UTF-8.
@@ -14,6 +18,7 @@
 
 #include "history/HistoryFileNames.h"
 #include "history/RunRecord.h"
+#include "window/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -39,6 +44,11 @@ public:
     // a new one begins; when it cannot be renamed, the line goes to the old
     // file. False when the line could not be written (see the class comment).
     bool Record(RunRecord run);
+    // Moves the lines of the pending file (and those held in memory) into
+    // runs.csv. True when none is left waiting.
+    bool WritePending();
+    // Folder()\pending-runs.csv
+    std::string PendingFilePath() const;
 
     // Copies `messageFile` into the folder as KeptMessagesFileName(started,
     // system, operation), or that name numbered ("-2", "-3"...) when taken,
@@ -48,6 +58,10 @@ public:
     // to keep) and when the copy failed (then told as for Record).
     std::string KeepMessages(const std::string& messageFile, const LocalTime& started, const std::string& system,
                              const std::string& operation);
+    // Copies `messageFile` over the kept copy `keptName` of the same run (a
+    // program left running wrote on after its copy was made), so that a run
+    // keeps one copy. True when copied; a failure is told as for Record.
+    bool RefreshKeptMessages(const std::string& messageFile, const std::string& keptName);
 
     // The reason of the latest failure; empty once the history is written
     // again after the user was told.
@@ -59,7 +73,8 @@ public:
 
 private:
     // Remembers a failure: `what` the history could not do, `error` why.
-    void Fail(const std::string& what, DWORD error);
+    // `note` follows the reason.
+    void Fail(const std::string& what, DWORD error, const std::string& note = std::string());
     void Succeed();
     bool EnsureFolder();
     // Renames the full file out of the way. False when it stays.
@@ -67,8 +82,18 @@ private:
 
     std::string m_folder;
     unsigned long long m_rotationBytes;
-    // Lines not yet written (UTF-8, each ended by CR LF), oldest first.
-    std::vector<std::string> m_pending;
+    // Writes the pending file's lines and the unsaved ones into runs.csv,
+    // renaming a full file as of `day` first.
+    bool WriteOut(const LocalTime& day);
+    // The unsaved lines go into the pending file (through `heldPendingFile`
+    // when this copy holds it); tells why runs.csv was not written. False.
+    bool KeepPending(DWORD error, HANDLE heldPendingFile);
+    // Copies the open `source` into a new or emptied `target`; deletes the
+    // target and tells the failure when the copy fails.
+    bool CopyMessages(HANDLE source, win::UniqueHandleKernel target, const std::wstring& targetPath);
+
+    // Lines written nowhere yet (UTF-8, each ended by CR LF), oldest first.
+    std::vector<std::string> m_unsaved;
     std::string m_lastFailure;
     bool m_failureTold = true;
 };

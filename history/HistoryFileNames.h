@@ -10,6 +10,8 @@
 
 inline constexpr char kHistoryFolderName[] = "history";
 inline constexpr char kHistoryFileName[] = "runs.csv";
+// Lines that could not go into the current file yet, in order.
+inline constexpr char kPendingHistoryFileName[] = "pending-runs.csv";
 // Past this size the current file is renamed and a new one begins.
 inline constexpr unsigned long long kHistoryRotationBytes = 10ull * 1024 * 1024;
 

@@ -16,6 +16,8 @@ struct CResultPoller::Run {
     HWND target = nullptr;
     std::shared_ptr<CRunEventQueue> queue;
     std::atomic<bool> stopRequested{false};
+    // Asked at the time-out: one last look at the files, then the end.
+    std::atomic<bool> lastLookRequested{false};
     // Signalled by a stop request: ends every pause of the worker at once.
     win::UniqueHandleKernel wake{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     // Why the event could not be made, when it could not.
@@ -159,22 +161,25 @@ private:
 
 // Follows the message file as it grows: each read takes only the bytes added
 // since the last one and turns them into a change at the end of the pane.
-// When the part read before has changed (the file was made anew, or the
-// bytes before the old end differ) the file is read from its beginning and
-// the pane's whole text replaced. A file that shrinks or is rewritten without
-// growing is not read until it is longer than what was read.
+// When the part read before has changed (the file was made anew, shrank, or
+// the bytes before the old end differ) the file is read from its beginning
+// and the pane's whole text replaced. The last read, before the outcome, also
+// compares everything read before, so that the pane then holds exactly the
+// final file.
 class MessageFollower {
 public:
     explicit MessageFollower(const std::string& workDir) : m_path(workDir + kMessageFileName) {}
 
-    bool Grew() const
+    // Whether the file is not as it was when it was last read.
+    bool Changed() const
     {
         const FileStamp stamp = StampOf(m_path);
-        return stamp.exists && stamp.size > m_readSize;
+        return stamp.exists && (stamp.size != m_readSize || stamp.writeTime != m_writeTime);
     }
 
-    // The pane's change when the file grew, or nothing.
-    std::optional<RunEvent> Read()
+    // The pane's change, or nothing when the pane stays as it is. `final`:
+    // the run's last read.
+    std::optional<RunEvent> Read(bool final)
     {
         win::UniqueHandleKernel file(::CreateFileA(m_path.c_str(), GENERIC_READ,
                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -183,20 +188,38 @@ public:
         if (!file || !::GetFileInformationByHandle(file.get(), &info))
             return std::nullopt;
         const std::uint64_t size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-        if (size <= m_readSize)
-            return std::nullopt;
+        const std::uint64_t writeTime = (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                        info.ftLastWriteTime.dwLowDateTime;
         // The file's identity, not its creation time: some file systems
         // report the time of the last change of the file's entry there.
         const Identity identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
         bool continues = m_readSize > 0 && identity == m_identity;
-        if (continues && !m_lastBytes.empty())
-            continues = ReadFrom(file.get(), m_readSize - m_lastBytes.size(), m_lastBytes.size()) == m_lastBytes;
+        std::string added;
+        if (final) {
+            // Everything read before must be the file's beginning still.
+            std::string content = ReadFrom(file.get(), 0, SIZE_MAX);
+            continues = continues && content.size() >= m_readSize &&
+                        HashOf(std::string_view(content).substr(0, static_cast<size_t>(m_readSize))) == m_hash;
+            added = continues ? content.substr(static_cast<size_t>(m_readSize)) : std::move(content);
+        } else {
+            continues = continues && size >= m_readSize;
+            if (continues && !m_lastBytes.empty())
+                continues = ReadFrom(file.get(), m_readSize - m_lastBytes.size(), m_lastBytes.size()) == m_lastBytes;
+            if (continues && size == m_readSize) {
+                m_writeTime = writeTime;
+                return std::nullopt;
+            }
+            added = ReadFrom(file.get(), continues ? m_readSize : 0, SIZE_MAX);
+        }
         const std::uint64_t from = continues ? m_readSize : 0;
-        const std::string added = ReadFrom(file.get(), from, SIZE_MAX);
-        if (!continues)
+        if (!continues) {
             m_text.Reset();
+            m_hash = kHashStart;
+        }
         m_identity = identity;
         m_readSize = from + added.size();
+        m_writeTime = writeTime;
+        m_hash = HashOf(added, m_hash);
         KeepLastBytes(continues, added);
 
         CMessagePaneText::Edit edit = m_text.Add(added);
@@ -204,9 +227,12 @@ public:
         event.kind = continues ? RunEventKind::MessagesAppended : RunEventKind::MessagesReplaced;
         event.retract = edit.retract;
         event.text = std::move(edit.append);
-        // A file that gives no text leaves the pane as it is.
-        if (event.text.empty() && event.retract == 0)
+        // A file that gives no text leaves the pane as it is, unless it
+        // replaces text the pane shows.
+        const bool replacesShown = !continues && m_shown;
+        if (event.text.empty() && event.retract == 0 && !replacesShown)
             return std::nullopt;
+        m_shown = continues ? m_shown || !event.text.empty() : !event.text.empty();
         return event;
     }
 
@@ -220,6 +246,17 @@ private:
     };
     // How much of the end of what was read is compared before reading on.
     static constexpr std::size_t kComparedBytes = 4096;
+    static constexpr std::uint64_t kHashStart = 1469598103934665603ull;
+
+    // FNV-1a over `bytes`, going on from `hash`.
+    static std::uint64_t HashOf(std::string_view bytes, std::uint64_t hash = kHashStart)
+    {
+        for (const char c : bytes) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 1099511628211ull;
+        }
+        return hash;
+    }
 
     static std::string ReadFrom(HANDLE file, std::uint64_t offset, std::size_t limit)
     {
@@ -253,8 +290,13 @@ private:
 
     std::string m_path;
     std::uint64_t m_readSize = 0;
+    std::uint64_t m_writeTime = 0;
     Identity m_identity;
     std::string m_lastBytes;
+    // Of every byte read so far, from the file's beginning.
+    std::uint64_t m_hash = kHashStart;
+    // Whether the pane shows text of this file.
+    bool m_shown = false;
     CMessagePaneText m_text;
 };
 
@@ -306,6 +348,14 @@ void CResultPoller::RequestStop() noexcept
     ::SetEvent(m_run->wake.get());
 }
 
+void CResultPoller::RequestLastLook() noexcept
+{
+    if (!m_run)
+        return;
+    m_run->lastLookRequested = true;
+    ::SetEvent(m_run->wake.get());
+}
+
 bool CResultPoller::Join(DWORD timeoutMs) noexcept
 {
     if (!m_thread)
@@ -347,46 +397,72 @@ void CResultPoller::Follow(Run& run)
         run.workDir.c_str(), FALSE,
         FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE));
 
-    // The settle pause; false when a stop request ends it.
+    // The settle pause; false when a stop or last-look request ends it.
     const auto settle = [&run] { return ::WaitForSingleObject(run.wake.get(), kSettleMs) == WAIT_TIMEOUT; };
-    const auto readMessages = [&] {
-        if (std::optional<RunEvent> change = messages.Read()) {
+    const auto readMessages = [&](bool final) {
+        if (std::optional<RunEvent> change = messages.Read(final)) {
             change->run = run.number;
             if (!run.stopRequested)
                 run.queue->Push(run.target, std::move(*change));
         }
     };
+    // The result file gives the run's end: its outcome, or none. False when
+    // the file could not be read.
+    const auto reportResult = [&] {
+        const std::optional<std::string> content = ReadWhole(resultPath);
+        if (!content)
+            return false;
+        // The pane holds the final messages before the status changes.
+        readMessages(true);
+        const std::optional<std::string> outcome = protocol.OnResultFile(*content);
+        if (outcome)
+            run.Report(RunEventKind::Outcome, *outcome, FirstResultValue(*content).value_or(""));
+        else
+            run.Report(RunEventKind::EndedWithoutOutcome, std::string());
+        return true;
+    };
+    // Asked at the time-out: a result written meanwhile still ends the run,
+    // without the settle pause, since the time is up.
+    const auto lastLook = [&] {
+        if (run.stopRequested)
+            return;
+        if (StampOf(resultPath).exists && reportResult())
+            return;
+        readMessages(true);
+    };
 
     while (!run.stopRequested) {
+        if (run.lastLookRequested) {
+            lastLook();
+            return;
+        }
         const bool resultThere = StampOf(resultPath).exists;
         const bool progressNews = !resultThere && progress.HasNews();
-        const bool messageNews = messages.Grew();
+        const bool messageNews = messages.Changed();
         if (resultThere || progressNews || messageNews) {
-            if (!settle())
-                break;
-            // The messages first, so that the pane holds the last lines that
-            // were written before the result.
-            readMessages();
+            if (!settle()) {
+                if (run.lastLookRequested)
+                    lastLook();
+                return;
+            }
             // A stop requested during a slow read: the files may be a new run's.
             if (run.stopRequested)
                 break;
             if (resultThere) {
-                if (const std::optional<std::string> content = ReadWhole(resultPath)) {
-                    const std::optional<std::string> outcome = protocol.OnResultFile(*content);
-                    if (outcome)
-                        run.Report(RunEventKind::Outcome, *outcome, FirstResultValue(*content).value_or(""));
-                    else
-                        run.Report(RunEventKind::EndedWithoutOutcome, std::string());
+                if (reportResult())
                     return;
+            } else {
+                // The messages first, so that the pane holds the last lines
+                // that were written before a progress report.
+                readMessages(false);
+                if (progressNews) {
+                    if (const std::optional<std::string> content = progress.Take()) {
+                        if (std::optional<std::string> report = protocol.OnProgressFile(*content))
+                            run.Report(RunEventKind::ProgressReport, std::move(*report));
+                    }
                 }
-            } else if (progressNews) {
-                if (const std::optional<std::string> content = progress.Take()) {
-                    if (std::optional<std::string> report = protocol.OnProgressFile(*content))
-                        run.Report(RunEventKind::ProgressReport, std::move(*report));
-                }
-            }
-            if (!resultThere)
                 continue;
+            }
         }
 
         // Nothing new: wait for a change of the directory, a stop request,

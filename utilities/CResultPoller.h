@@ -54,6 +54,10 @@ public:
 
     // Asks the worker to stop; it ends without reporting anything further.
     void RequestStop() noexcept;
+    // Asks the worker for one last look at the files at once, without the
+    // settle pause: a result there (even one it was letting settle) is
+    // reported with the final messages; then the worker ends.
+    void RequestLastLook() noexcept;
     // Waits up to timeoutMs for the worker to end. True when no worker runs.
     bool Join(DWORD timeoutMs) noexcept;
     bool IsRunning() const noexcept;

@@ -3,6 +3,7 @@
 #include "catalogue/PathHelpers.h"
 #include "history/RunEnvironment.h"
 #include "history/RunHistoryMenu.h"
+#include "history/TextConversion.h"
 #include "resources/resource.h"
 #include "shared/ProgramPath.h"
 #include "shared/SystemName.h"
@@ -12,6 +13,7 @@
 #include "utilities/SystemFilter.h"
 #include "utilities/UtilityMessages.h"
 #include "utilities/VersionNames.h"
+#include "utilities/runs/RunsLeftBehind.h"
 #include "window/AppMessageBox.h"
 #include "window/SystemErrorText.h"
 
@@ -34,6 +36,9 @@ constexpr int kMessageScroll = 35;
 // a long wrapped text on the slowest system seen (Wine's edit control).
 constexpr std::size_t kPaneStepBytes = 8 * 1024;
 
+// Why a run is recorded as left running when Windows ends the session.
+const char* const kSessionEndedDetail = "Windows ended the session during the run";
+
 bool IsSelfOrChild(HWND dialog, HWND hwnd) { return hwnd == dialog || ::IsChild(dialog, hwnd) != FALSE; }
 
 std::string InDirectory(const std::string& directory, const char* name) {
@@ -43,8 +48,8 @@ std::string InDirectory(const std::string& directory, const char* name) {
 
 }  // namespace
 
-CUtilitiesDlg::CUtilitiesDlg(CRunningPrograms& runningPrograms, CRunHistory* history, HWND parent)
-    : CDialogBase(IDD_UTILITIES, parent), m_runningPrograms(runningPrograms), m_history(history) {}
+CUtilitiesDlg::CUtilitiesDlg(CLaunchRecords& launches, CRunHistory* history, HWND parent)
+    : CDialogBase(IDD_UTILITIES, parent), m_launches(launches), m_history(history) {}
 
 std::string CUtilitiesDlg::ConfigurationPath() const { return m_strAppDir + kConfigurationFileName; }
 
@@ -233,9 +238,17 @@ void CUtilitiesDlg::OnExecuteUtility() {
         PlanOperationLaunch(m_strSystemDir, m_strDirectory, m_strProgramName, m_strVersion, request.kind);
     const std::string programFile = CheckedProgramFile(launch.programPath);
     if (programFile.empty()) return;
-    const std::string stillRunning = m_runningPrograms.ProgramRunningIn(launch.workDir);
-    if (!stillRunning.empty()) {
-        win::AppMessageBox(ProgramStillRunningText(stillRunning, launch.workDir), MB_OK | MB_ICONEXCLAMATION);
+    // Every copy of the tool on the PC launches under the same lock and
+    // checks the same records: no second program on a busy system.
+    std::string recordFailure;
+    const CLaunchRecords::Lock lock = m_launches.TakeLock(recordFailure);
+    if (!lock) {
+        win::AppMessageBox(LaunchNotRecordedText(recordFailure), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::string system = m_comboSystem.GetText();
+    if (const std::optional<std::string> busy = m_launches.LaunchRefusal(system, launch.workDir)) {
+        win::AppMessageBox(*busy, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // The worker of an earlier run, stopped but still in a slow read, would
@@ -248,21 +261,67 @@ void CUtilitiesDlg::OnExecuteUtility() {
     }
     // The run's fields keep the earlier run until this program has started:
     // a time-out still due to report that run names that run's program.
-    KeepEarlierMessages(launch.workDir);
-    if (!DeleteEarlierResults(launch.workDir)) return;
+    const std::optional<LaunchRecord> earlier = m_launches.Find(launch.workDir);
+    if (m_history != nullptr) {
+        KeepEarlierMessages(*m_history, m_launches, earlier, launch.workDir, system);
+        TellHistoryFailure();
+    }
+    // Recorded before anything is deleted: a launch that cannot be recorded
+    // touches nothing.
+    LaunchRecord record;
+    record.system = system;
+    record.operation = m_strOperationName;
+    if (ChosenVersionKind() != VersionKind::None) record.version = m_strVersion;
+    record.program = programFile;
+    record.workingDirectory = launch.workDir;
+    record.started = CurrentLocalTime();
+    record.computer = AnsiFromUtf8(ComputerNameUtf8());
+    record.user = AnsiFromUtf8(UserNameUtf8());
+    CLaunchRecords::FillThisTool(record);
+    if (!m_launches.Write(record, recordFailure)) {
+        win::AppMessageBox(LaunchNotRecordedText(recordFailure), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const auto withdrawRecord = [&] {
+        std::string ignored;
+        if (earlier)
+            m_launches.Write(*earlier, ignored);
+        else
+            m_launches.Remove(record);
+    };
+    if (!DeleteEarlierResults(launch.workDir)) {
+        withdrawRecord();
+        return;
+    }
 
     BeginRecord(programFile, launch.workDir);
-    StartedProgram started = StartOperationProgram(programFile, launch.workDir);
+    m_record.started = record.started;
+    // Started suspended: it runs only once its record names its process.
+    StartedProgram started = StartOperationProgram(programFile, launch.workDir, true);
+    if (started.process) {
+        record.processId = ::GetProcessId(started.process.get());
+        record.processCreated = CLaunchRecords::CreationTimeOf(started.process.get());
+        if (!m_launches.Write(record, recordFailure)) {
+            ::TerminateProcess(started.process.get(), 1);
+            started.process.reset();
+            started.failure = recordFailure;
+        } else if (::ResumeThread(started.thread.get()) == static_cast<DWORD>(-1)) {
+            started.failure = win::SystemErrorText(::GetLastError());
+            ::TerminateProcess(started.process.get(), 1);
+            started.process.reset();
+        }
+    }
     if (!started.process) {
         // Nothing runs, so nothing will answer: the run ends here.
+        withdrawRecord();
+        m_launch = LaunchRecord();
         ShowFailureText(NotStartedText(launch.programName, started.failure));
         FinishRecord(kOutcomeNotStarted, started.failure);
         return;
     }
+    m_launch = record;
     m_strWorkDir = launch.workDir;
     m_strRunningProgram = launch.programName;
-    m_runningPrograms.Add(m_strWorkDir, m_strRunningProgram, std::move(started.process),
-                          CRunningPrograms::RunNames{m_record.started, m_record.system, m_record.operation});
 
     ++m_nRun;
     m_bInProgress = true;
@@ -380,29 +439,26 @@ void CUtilitiesDlg::FinishRecord(const char* outcome, const std::string& detail,
     const std::string messageFile = m_record.workingDirectory + kMessageFileName;
     m_record.messagesFile =
         m_history->KeepMessages(messageFile, m_record.started, m_record.system, m_record.operation);
-    if (!m_record.messagesFile.empty()) m_runningPrograms.NoteMessagesKept(messageFile);
     m_history->Record(m_record);
-    if (!tellFailure) return;
+    // The launch record knows from now on that its run has its line, and
+    // which copy of its messages was kept.
+    if (m_launch.processId != 0 && m_launch.workingDirectory == m_record.workingDirectory) {
+        m_launch.recorded = true;
+        NoteKeptMessages(m_launch, messageFile, m_record.messagesFile);
+        m_launches.Update(m_launch);
+    }
+    if (tellFailure) TellHistoryFailure();
+}
+
+void CUtilitiesDlg::TellHistoryFailure() {
+    if (m_history == nullptr) return;
     if (const std::optional<std::string> failure = m_history->TakeFailureToTell())
         win::AppMessageBox(*failure, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CUtilitiesDlg::KeepEarlierMessages(const std::string& workDir) {
-    if (m_history == nullptr) return;
-    const std::string messageFile = workDir + kMessageFileName;
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExA(messageFile.c_str(), GetFileExInfoStandard, &data)) return;
-    if (m_runningPrograms.WereMessagesKept(messageFile)) return;
-    // Named for the run that wrote it: the run started there last in this
-    // session, or else (a file of an earlier session) the file's creation
-    // time and the system and operation chosen now.
-    CRunningPrograms::RunNames names{LocalTimeFromFileTime(data.ftCreationTime), m_comboSystem.GetText(),
-                                     m_strOperationName};
-    if (const std::optional<CRunningPrograms::RunNames> last = m_runningPrograms.LastRunIn(workDir)) names = *last;
-    const std::string kept = m_history->KeepMessages(messageFile, names.started, names.system, names.operation);
-    if (!kept.empty()) m_runningPrograms.NoteMessagesKept(messageFile);
-    if (const std::optional<std::string> failure = m_history->TakeFailureToTell())
-        win::AppMessageBox(*failure, MB_OK | MB_ICONEXCLAMATION);
+void CUtilitiesDlg::OnEndSession() {
+    // No message box: the session is ending.
+    if (m_bRecordOpen) FinishRecord(kOutcomeLeftRunning, kSessionEndedDetail, false);
 }
 
 void CUtilitiesDlg::ShowPaneText(const std::string& text) {
@@ -472,14 +528,27 @@ void CUtilitiesDlg::OnTimer(UINT_PTR timerId) {
     // during a run (choosing another system reads the file again): the run
     // then ends at the next tick, however many ticks have passed.
     if (m_catalogue.timerTicks <= 0 || m_nTicks < m_catalogue.timerTicks) return;
-    // No result in time: the worker is stopped and waited for (it notices the
-    // request at once), then the run ends with the failure text. A run that
-    // ended without an outcome has ended already; only its text is due.
-    m_poller.RequestStop();
-    m_poller.Join(CResultPoller::kCloseWaitMs);
+    // No result in time: the worker takes one last look at the files (a
+    // result it was letting settle still counts) and is waited for; what it
+    // found is applied. Otherwise the run ends with the failure text. A run
+    // that ended without an outcome has ended already; only its text is due.
+    if (m_bInProgress) {
+        m_poller.RequestLastLook();
+        if (!m_poller.Join(CResultPoller::kCloseWaitMs)) {
+            m_poller.RequestStop();
+            m_poller.Join(CResultPoller::kCloseWaitMs);
+        }
+        OnRunEvents();
+        if (!m_bTimeOutRunning) return;  // the result ended the run
+    } else {
+        m_poller.RequestStop();
+        m_poller.Join(CResultPoller::kCloseWaitMs);
+    }
+    const bool recordOpen = m_bRecordOpen;
+    FinishRecord(kOutcomeTimedOut, std::string(), false);
     EndRun();
     ShowFailureText(TimeOutFailureText(m_strRunningProgram));
-    FinishRecord(kOutcomeTimedOut, std::string());
+    if (recordOpen) TellHistoryFailure();
 }
 
 void CUtilitiesDlg::OnRunEvents() {
@@ -510,14 +579,16 @@ void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
         break;
     case RunEventKind::Outcome:
         if (!m_bInProgress) break;
+        // The run's line is on disk before the window shows its end.
+        if (event.text == kOperationCompletedText)
+            FinishRecord(kOutcomeCompleted, std::string(), false);
+        else
+            FinishRecord(kOutcomeError, event.value, false);
         m_editStatus.StopFlash(FLASH_TEXT);
         StopTimeOut();
         m_editStatus.SetText(event.text);
         EndRun();
-        if (event.text == kOperationCompletedText)
-            FinishRecord(kOutcomeCompleted, std::string());
-        else
-            FinishRecord(kOutcomeError, event.value);
+        TellHistoryFailure();
         break;
     case RunEventKind::EndedWithoutOutcome:
         // No outcome to show: the run ends here, and the time-out, left
@@ -525,9 +596,10 @@ void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
         // replaces the status first). Without a time-out that text is due
         // now: nothing else would ever end the in-progress text.
         if (!m_bInProgress) break;
+        FinishRecord(kOutcomeError, "result file without a result line", false);
         EndRun();
-        FinishRecord(kOutcomeError, "result file without a result line");
         if (m_catalogue.timerTicks <= 0) ShowFailureText(TimeOutFailureText(m_strRunningProgram));
+        TellHistoryFailure();
         break;
     }
 }
@@ -564,6 +636,13 @@ bool CUtilitiesDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_DESTROY:
         OnDestroy();
         return false;
+    case WM_QUERYENDSESSION:
+        OnEndSession();
+        result = TRUE;
+        return true;
+    case WM_ENDSESSION:
+        if (wParam) OnEndSession();
+        return true;
     default:
         return CDialogBase::OnMessage(message, wParam, lParam, result);
     }

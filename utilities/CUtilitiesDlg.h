@@ -11,8 +11,8 @@
 #include "utilities/CHelpPopup.h"
 #include "utilities/CResultPoller.h"
 #include "utilities/CRunEventQueue.h"
-#include "utilities/CRunningPrograms.h"
 #include "utilities/OperationControls.h"
+#include "utilities/runs/CLaunchRecords.h"
 #include "window/ComboBox.h"
 #include "window/DialogBase.h"
 #include "window/EditControl.h"
@@ -23,10 +23,10 @@
 
 class CUtilitiesDlg : public win::CDialogBase {
 public:
-    // `runningPrograms` outlives the window: the programs it launches are
-    // kept there for as long as they run. Every run is recorded in `history`
-    // when one is given.
-    explicit CUtilitiesDlg(CRunningPrograms& runningPrograms, CRunHistory* history = nullptr, HWND parent = nullptr);
+    // Every launch is checked against and written into `launches`, the
+    // records every copy of the tool shares. Every run is recorded in
+    // `history` when one is given.
+    explicit CUtilitiesDlg(CLaunchRecords& launches, CRunHistory* history = nullptr, HWND parent = nullptr);
 
 protected:
     BOOL OnInitDialog() override;
@@ -91,9 +91,11 @@ protected:
     // ends of the same run write nothing.
     void BeginRecord(const std::string& programFile, const std::string& workDir);
     void FinishRecord(const char* outcome, const std::string& detail, bool tellFailure = true);
-    // A message file in `workDir` that a run left running earlier wrote and
-    // that was not kept yet is kept before the launch deletes it.
-    void KeepEarlierMessages(const std::string& workDir);
+    // The run in progress when Windows ends the session is recorded as left
+    // running before the handler returns.
+    void OnEndSession();
+    // Shows the history's failure, once (see CRunHistory::TakeFailureToTell).
+    void TellHistoryFailure();
     // Help popup of an operation button (F1, or the caption's help button).
     BOOL OnHelpInfo(const HELPINFO* info);
     // The window goes: the worker is stopped and waited for, texts still
@@ -132,7 +134,9 @@ protected:
     win::CEditControl m_editMessages;
 
     // The run of an operation.
-    CRunningPrograms& m_runningPrograms;
+    CLaunchRecords& m_launches;
+    // The launch record of the latest run that started.
+    LaunchRecord m_launch;
     // The working directory and program of the latest run that started.
     std::string m_strWorkDir;
     std::string m_strRunningProgram;

@@ -60,10 +60,61 @@ std::string LeftoverFileText(const std::string& path, const std::string& reason)
            "\nIt would be taken for the new run's report, so the operation is not started.";
 }
 
-std::string ProgramStillRunningText(const std::string& program, const std::string& workDir)
+namespace {
+
+// The file name of a program path.
+std::string ProgramName(const std::string& programPath)
 {
-    return "The " + program + " program started earlier in " + workDir +
-           " is still running.\nWait until it has ended before starting another operation there.";
+    const size_t separator = programPath.find_last_of("\\/");
+    return separator == std::string::npos ? programPath : programPath.substr(separator + 1);
+}
+
+// "the Get Version operation on rova-rk701, started 2026-12-13 08:01:02 by
+// alice on SERVICE-PC"
+std::string LaunchDescription(const LaunchRecord& record)
+{
+    std::string text = "the " + record.operation + " operation on " + record.system + ", started " +
+                       FormatReadableTime(record.started);
+    if (!record.user.empty())
+        text += " by " + record.user;
+    if (!record.computer.empty())
+        text += " on " + record.computer;
+    return text;
+}
+
+}  // namespace
+
+std::string LaunchedProgramRunsText(const LaunchRecord& record)
+{
+    return "The " + ProgramName(record.program) + " program started earlier in " + record.workingDirectory +
+           " is still running: " + LaunchDescription(record) +
+           ".\nWait until it has ended, or end it, before starting another operation on this system.";
+}
+
+std::string LaunchUnderWayText(const LaunchRecord& record)
+{
+    return "Another copy of the tool is starting " + LaunchDescription(record) +
+           ".\nWait until that program has ended before starting another operation on this system.";
+}
+
+std::string RunStillFollowedText(const LaunchRecord& record)
+{
+    return "Another copy of the tool still follows the run of the " + ProgramName(record.program) + " program, " +
+           LaunchDescription(record) +
+           ".\nWait until that copy shows the run's end before starting another operation on this system.";
+}
+
+std::string UnreadableLaunchRecordText(const std::string& path)
+{
+    return "The launch record " + path +
+           " cannot be read, so a program launched on this system may still be running.\nLook at that file: once "
+           "no program of this system runs any more, delete it and start the operation again.";
+}
+
+std::string LaunchNotRecordedText(const std::string& reason)
+{
+    return "The launch could not be recorded: " + reason +
+           ".\nOther copies of the tool would not know of the program, so the operation is not started.";
 }
 
 std::string EarlierRunStillReadText(const std::string& program, const std::string& workDir)

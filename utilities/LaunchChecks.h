@@ -4,6 +4,8 @@
 // or end a launch. Plain rules; the window looks at the files.
 #pragma once
 
+#include "utilities/runs/LaunchRecord.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,8 +38,16 @@ std::optional<std::string> BatchProgramRefusal(const std::string& systemDir, con
 
 // A file of an earlier run that is still there after the launch deleted it.
 std::string LeftoverFileText(const std::string& path, const std::string& reason);
-// A program launched earlier in the same working directory still runs.
-std::string ProgramStillRunningText(const std::string& program, const std::string& workDir);
+// Refusals of a launch by the launch records: a program launched earlier on
+// the system still runs (or cannot be looked at); another copy of the tool is
+// launching on the system; another copy still follows a run there to its
+// end; a record that cannot be read.
+std::string LaunchedProgramRunsText(const LaunchRecord& record);
+std::string LaunchUnderWayText(const LaunchRecord& record);
+std::string RunStillFollowedText(const LaunchRecord& record);
+std::string UnreadableLaunchRecordText(const std::string& path);
+// The launch could not be recorded, so it is not made.
+std::string LaunchNotRecordedText(const std::string& reason);
 // The files of an earlier run are still being read, so no launch may delete
 // or write them yet.
 std::string EarlierRunStillReadText(const std::string& program, const std::string& workDir);

@@ -24,7 +24,7 @@ std::string CommandInterpreter()
 
 std::string OperationCommandLine(const std::string& programPath) { return "\"" + programPath + "\" no_msg"; }
 
-StartedProgram StartOperationProgram(const std::string& programPath, const std::string& workDir)
+StartedProgram StartOperationProgram(const std::string& programPath, const std::string& workDir, bool suspended)
 {
     StartedProgram started;
     std::string application = programPath;
@@ -44,12 +44,12 @@ StartedProgram StartOperationProgram(const std::string& programPath, const std::
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (application.empty() ||
-        !::CreateProcessA(application.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
+        !::CreateProcessA(application.c_str(), writable.data(), nullptr, nullptr, FALSE, suspended ? CREATE_SUSPENDED : 0, nullptr,
                           workDir.empty() ? nullptr : workDir.c_str(), &startup, &process)) {
         started.failure = win::SystemErrorText(application.empty() ? ERROR_PATH_NOT_FOUND : ::GetLastError());
         return started;
     }
-    win::UniqueHandleKernel threadHandle(process.hThread);
+    started.thread.reset(process.hThread);
     started.process.reset(process.hProcess);
     return started;
 }

@@ -13,6 +13,8 @@ std::string OperationCommandLine(const std::string& programPath);
 // The program's process, or why it did not start.
 struct StartedProgram {
     win::UniqueHandleKernel process;
+    // Its first thread, to resume a program started suspended.
+    win::UniqueHandleKernel thread;
     // The system's text for the failure (empty when it started).
     std::string failure;
 };
@@ -21,5 +23,7 @@ struct StartedProgram {
 // OperationCommandLine. Batch files run through the command interpreter of
 // the system directory, with no AutoRun commands and no delayed expansion;
 // their paths must have been checked (BatchProgramRefusal). The process is
-// not waited for.
-StartedProgram StartOperationProgram(const std::string& programPath, const std::string& workDir);
+// not waited for. A program started `suspended` does nothing until its
+// thread is resumed (so that it can be recorded first).
+StartedProgram StartOperationProgram(const std::string& programPath, const std::string& workDir,
+                                     bool suspended = false);

@@ -10,9 +10,11 @@
 #include "app/CInstallUtilityApp.h"
 #include "app/CInstallUtilityDlg.h"
 #include "history/CRunHistoryDlg.h"
+#include "history/HistoryFileNames.h"
 #include "resources/resource.h"
 #include "utilities/CHelpPopup.h"
 #include "utilities/CUtilitiesDlg.h"
+#include "utilities/runs/CLaunchRecords.h"
 #include "window/Dpi.h"
 
 #include "ModalRunner.h"
@@ -265,7 +267,7 @@ struct UtilitiesFonts {
 UtilitiesFonts MeasureUtilitiesWindow(HANDLE awareness) {
     UtilitiesFonts fonts;
     ThreadDpiAwareness windowThread(awareness);
-    CRunningPrograms programs;
+    CLaunchRecords programs{LaunchRecordsFolderOf(HistoryFolderOf(testenv::TestProgramDirectory()))};
     CUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ThreadDpiAwareness driverThread(awareness);
@@ -346,7 +348,7 @@ TEST_F(HighDpiTest, MovingToAMonitorOfAnotherDpiRescales) {
         EXPECT_EQ(back.width(), before.width());
     });
 
-    CRunningPrograms programs;
+    CLaunchRecords programs{LaunchRecordsFolderOf(HistoryFolderOf(testenv::TestProgramDirectory()))};
     CUtilitiesDlg utilities(programs);
     ui::RunModal(utilities, [&](HWND hwnd) {
         HWND status = ::GetDlgItem(hwnd, IDC_STATUS);

@@ -156,7 +156,8 @@ TEST_F(RunHistoryWriterTest, FileHeldByAnotherProgramIsToldOnceAndNoRunIsLost) {
     const std::optional<std::string> message = history.TakeFailureToTell();
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(*message, "The run history could not be written to " + file + ": " +
-                            SystemErrorText(ERROR_SHARING_VIOLATION) + ".");
+                            SystemErrorText(ERROR_SHARING_VIOLATION) + ". The run is kept in " + folder +
+                            "\\pending-runs.csv and goes into the history as soon as it can be written.");
     EXPECT_EQ(history.LastFailure(), *message);
     // Told once: the next failure has nothing more to tell.
     EXPECT_FALSE(history.Record(MakeRun("c", 12)));
@@ -178,6 +179,48 @@ TEST_F(RunHistoryWriterTest, FileHeldByAnotherProgramIsToldOnceAndNoRunIsLost) {
     ASSERT_TRUE(again.holding);
     EXPECT_FALSE(history.Record(MakeRun("e", 14)));
     EXPECT_TRUE(history.TakeFailureToTell().has_value());
+}
+
+TEST_F(RunHistoryWriterTest, LinesThatWaitForAHeldFileOutliveTheProgramAndGoInAtTheNextStart) {
+    {
+        CRunHistory history(folder);
+        ASSERT_TRUE(history.Record(MakeRun("a", 10)));
+    }
+    FileHolder holder(file, program / "holding");
+    ASSERT_TRUE(holder.holding);
+    {
+        // Runs end while a spreadsheet holds the file, then the program ends.
+        CRunHistory history(folder);
+        EXPECT_FALSE(history.Record(MakeRun("b", 11)));
+        EXPECT_FALSE(history.Record(MakeRun("c", 12)));
+        CRunHistory otherCopy(folder);
+        EXPECT_FALSE(otherCopy.Record(MakeRun("d", 13)));
+        EXPECT_FALSE(history.WritePending());
+    }
+    EXPECT_EQ(Systems(ReadRunHistory(testenv::ReadFile(folder + "\\pending-runs.csv"))),
+              (std::vector<std::string>{"b", "c", "d"}));
+    holder.Release();
+
+    // The next start writes them, once and in order; the file goes.
+    CRunHistory started(folder);
+    EXPECT_TRUE(started.WritePending());
+    EXPECT_TRUE(started.WritePending());
+    EXPECT_EQ(Systems(ReadRuns()), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_FALSE(testenv::FileExists(folder + "\\pending-runs.csv"));
+    EXPECT_TRUE(started.Record(MakeRun("e", 14)));
+    EXPECT_EQ(Systems(ReadRuns()), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+}
+
+TEST_F(RunHistoryWriterTest, PendingLinesAlreadyInTheFileAreNotWrittenTwice) {
+    // A crash after the pending lines went into runs.csv and before their
+    // file was deleted leaves them in both.
+    CRunHistory history(folder);
+    ASSERT_TRUE(history.Record(MakeRun("a", 10)));
+    ASSERT_TRUE(history.Record(MakeRun("b", 11)));
+    testenv::WriteFile(folder + "\\pending-runs.csv", RunRecordLine(ReadRuns()[1]));
+    EXPECT_TRUE(history.Record(MakeRun("c", 12)));
+    EXPECT_EQ(Systems(ReadRuns()), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(testenv::FileExists(folder + "\\pending-runs.csv"));
 }
 
 TEST_F(RunHistoryWriterTest, PastTheSizeLimitTheFileIsRenamedWithItsDateAndANewOneBegins) {

@@ -9,6 +9,9 @@
 //   progress <value>    write "oxaconfig_progress.txt" with "Result: <value>"
 //   message <text>      append a line to "oxaconfig_msg.txt"
 //   rewrite <text>      replace "oxaconfig_msg.txt" with this one line
+//   replace <text>      delete "oxaconfig_msg.txt" and make a new one (a
+//                       file of its own) with this one line
+//   empty               cut "oxaconfig_msg.txt" to nothing
 //   lines <count> <bytes> [<per second>]
 //                       append <count> lines of about <bytes> bytes each
 //                       (line break included) to "oxaconfig_msg.txt", one
@@ -163,6 +166,12 @@ int main(int argc, char** argv)
         } else if (command == "rewrite") {
             std::ofstream out("oxaconfig_msg.txt", std::ios::binary | std::ios::trunc);
             out << argument << "\r\n";
+        } else if (command == "replace") {
+            ::DeleteFileA("oxaconfig_msg.txt");
+            std::ofstream out("oxaconfig_msg.txt", std::ios::binary | std::ios::trunc);
+            out << argument << "\r\n";
+        } else if (command == "empty") {
+            std::ofstream out("oxaconfig_msg.txt", std::ios::binary | std::ios::trunc);
         } else if (command == "lines") {
             std::istringstream numbers(argument);
             unsigned long count = 0;

@@ -3,6 +3,7 @@
 // long log is never cut short, and a fast writer never floods the window.
 #include "OperationRunFixture.h"
 
+#include "utilities/CMessagePaneText.h"
 #include "utilities/CRunEventQueue.h"
 
 namespace {
@@ -47,6 +48,44 @@ TEST_F(OperationRunTest, PaneFollowsAFileThatGrowsInStepsAndIsThenRewrittenLonge
         EXPECT_TRUE(paneShows(" a new log that is longer than the one before it\r\n with two lines\r\n and one more\r\n"))
             << ui::GetItemText(hwnd, IDC_MESSAGES);
     });
+}
+
+TEST_F(OperationRunTest, AtTheOutcomeThePaneHoldsExactlyTheFinalMessageFile)
+{
+    // The program changes its message file just before its result, each
+    // time in a way that a reader of what was added only would miss.
+    struct Case {
+        const char* name;
+        const char* lastChange;
+    };
+    const Case cases[] = {
+        {"rewritten shorter", "rewrite FAILED: bad checksum\n"},
+        {"replaced by a new, smaller file", "replace new file\n"},
+        {"emptied", "empty\n"},
+        {"rewritten with the same size", "rewrite first line is now other\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        WriteScript(kVersionDir + "\\getver.exe", std::string("record\nmessage first line is here\n"
+                                                              "message second line\nwait go\n") +
+                                                      test.lastChange + "result Error\n");
+        ::DeleteFileA((kVersionDir + "\\go").c_str());
+        TestUtilitiesDlg dialog(programs);
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            ASSERT_TRUE(LaunchGetVersion(hwnd));
+            ASSERT_TRUE(ui::WaitUntil([&] {
+                return ui::GetItemText(hwnd, IDC_MESSAGES) == " first line is here\r\n second line\r\n";
+            }));
+            Cue(kVersionDir, "go");
+            ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR"));
+            CMessagePaneText formatted;
+            const std::string expected =
+                formatted.Add(testenv::ReadFile(kVersionDir + "\\oxaconfig_msg.txt")).append;
+            EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == expected; }, 3000))
+                << "pane: " << ui::GetItemText(hwnd, IDC_MESSAGES) << "\nfile as the pane shows it: " << expected;
+            ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
+        });
+    }
 }
 
 TEST_F(OperationRunTest, ATwoMegabyteLogEndsWithItsLastLineInThePane)

@@ -6,7 +6,8 @@
 #pragma once
 
 #include "resources/resource.h"
-#include "utilities/CRunningPrograms.h"
+#include "history/HistoryFileNames.h"
+#include "utilities/runs/CLaunchRecords.h"
 #include "utilities/CUtilitiesDlg.h"
 #include "utilities/UtilityMessages.h"
 
@@ -80,10 +81,34 @@ inline COLORREF StatusTextColor(HWND dialog)
     return color;
 }
 
+// Another copy of the tool: this test program started again to run only
+// the test AnotherCopyOfTheTool.DISABLED_LaunchesGetVersion, which is skipped
+// otherwise. It launches Get Version on the test system in a Utilities window
+// of its own, tells so with a file, and then closes its window at once (Done,
+// Yes) or, when it stays, once told to (or never, when it is ended first).
+inline const char* const kCopyStaysVariable = "TARSEL_TEST_COPY_STAYS";
+inline const std::string kCopyLaunchedCue = testenv::TestProgramDirectory() + "\\copy-launched";
+inline const std::string kCopyCloseCue = testenv::TestProgramDirectory() + "\\copy-close";
+
+// Starts that copy; true once it has launched.
+inline bool StartAnotherCopy(testenv::ChildProcess& copy, bool stays)
+{
+    ::DeleteFileA(kCopyLaunchedCue.c_str());
+    ::DeleteFileA(kCopyCloseCue.c_str());
+    ::SetEnvironmentVariableA(kCopyStaysVariable, stays ? "1" : nullptr);
+    char self[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    const bool started = copy.Start(std::string("\"") + self +
+                                    "\" --gtest_also_run_disabled_tests "
+                                    "--gtest_filter=AnotherCopyOfTheTool.DISABLED_LaunchesGetVersion");
+    ::SetEnvironmentVariableA(kCopyStaysVariable, nullptr);
+    return started && ui::WaitUntil([&] { return testenv::FileExists(kCopyLaunchedCue); }, 20000);
+}
+
 // The window with access to what the tests check after it has closed.
 class TestUtilitiesDlg : public CUtilitiesDlg {
 public:
-    explicit TestUtilitiesDlg(CRunningPrograms& programs, CRunHistory* history = nullptr)
+    explicit TestUtilitiesDlg(CLaunchRecords& programs, CRunHistory* history = nullptr)
         : CUtilitiesDlg(programs, history) {}
     bool WorkerRunning() const { return m_poller.IsRunning(); }
     // Keeps the window's thread busy this long after Execute Utility, as a
@@ -137,6 +162,7 @@ class OperationRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        testenv::RemoveTree(programs.Folder());
         testenv::RemoveTree("C:\\oxa");
         for (const char* system : {kSystem, kOtherSystem}) {
             ::CreateDirectoryA("C:\\oxa", nullptr);
@@ -230,8 +256,9 @@ protected:
 
     const std::string configurationPath = testenv::TestProgramDirectory() + "\\TarselInstallUtility.ini";
     std::set<DWORD> started;
-    // What the application keeps for every Utilities window it opens.
-    CRunningPrograms programs;
+    // What the application keeps for every Utilities window it opens: the
+    // launch records, in the history folder beside the test program.
+    CLaunchRecords programs{LaunchRecordsFolderOf(HistoryFolderOf(testenv::TestProgramDirectory()))};
 };
 
 }  // namespace operation_runs

@@ -145,16 +145,16 @@ TEST_F(OperationRunTest, ProgressMessagesAndResultReachTheWindow)
             EXPECT_GE(static_cast<short>(LOWORD(position)), 0) << step;
             Cue(kVersionDir, "go" + std::to_string(step + 1));
         }
-        // The rewritten file is shorter: not read again.
-        ::Sleep(1000);
-        EXPECT_EQ(ui::GetItemText(hwnd, IDC_MESSAGES), steps[2]);
+        // The rewritten file is shorter: the pane shows it as it is now.
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " shorter\r\n"; }))
+            << ui::GetItemText(hwnd, IDC_MESSAGES);
         Cue(kVersionDir, "go4");
         ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED"));
         EXPECT_TRUE(testenv::FileExists(kVersionDir + "\\oxaconfig_result.txt"));
     });
 }
 
-TEST_F(OperationRunTest, MessageFileRewrittenWithTheSameSizeIsNotReadAgain)
+TEST_F(OperationRunTest, MessageFileRewrittenWithTheSameSizeIsReadAgain)
 {
     WriteScript(kVersionDir + "\\getver.exe", "record\nmessage aaaa\nwait go\nrewrite bbbb\nwait go2\nmessage cc\n"
                                               "wait go3\nresult Success\n");
@@ -164,8 +164,8 @@ TEST_F(OperationRunTest, MessageFileRewrittenWithTheSameSizeIsNotReadAgain)
         ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " aaaa\r\n"; }));
         Cue(kVersionDir, "go");
         ASSERT_TRUE(ui::WaitUntil([&] { return testenv::ReadFile(kVersionDir + "\\oxaconfig_msg.txt") == "bbbb\r\n"; }));
-        ::Sleep(1000);
-        EXPECT_EQ(ui::GetItemText(hwnd, IDC_MESSAGES), " aaaa\r\n");
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " bbbb\r\n"; }))
+            << ui::GetItemText(hwnd, IDC_MESSAGES);
         Cue(kVersionDir, "go2");
         ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " bbbb\r\n cc\r\n"; }));
         Cue(kVersionDir, "go3");

@@ -7,6 +7,7 @@
 #include "history/CRunHistory.h"
 #include "history/HistoryFileNames.h"
 #include "history/RunHistoryReader.h"
+#include "utilities/runs/RunsLeftBehind.h"
 
 namespace {
 
@@ -145,7 +146,8 @@ TEST_F(RunHistoryRecordTest, AResultFileReadAsTheTimeOutEndsTheRunGivesOneLine)
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
         // The worker reads the file while the window is busy; the time-out's
-        // tick is handled before the worker's news.
+        // tick comes before the worker's news, which it then takes first:
+        // the run ended without a result, and the time-out shows that.
         ASSERT_TRUE(dialog.Hold(hwnd));
         testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", kNoResultLine);
         const bool workerEnded = ui::WaitUntil([&] { return !dialog.WorkerRunning(); });
@@ -158,7 +160,113 @@ TEST_F(RunHistoryRecordTest, AResultFileReadAsTheTimeOutEndsTheRunGivesOneLine)
     });
     const std::vector<RunRecord> runs = Runs();
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].outcome, "TIMED OUT");
+    EXPECT_EQ(runs[0].outcome, "ERROR");
+    EXPECT_EQ(runs[0].detail, "result file without a result line");
+}
+
+TEST_F(RunHistoryRecordTest, AResultWrittenDuringTheLastPauseBeforeTheTimeOutWinsOverIt)
+{
+    WriteConfiguration(1);
+    WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+    TestUtilitiesDlg dialog(programs, &history);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        // The worker lets the new file settle for 300 ms; the time-out's
+        // last tick comes meanwhile.
+        testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", "Result: Success\r\n");
+        ::Sleep(100);
+        Tick(hwnd);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), "OPERATION COMPLETED");
+    });
+    const std::vector<RunRecord> runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].outcome, "COMPLETED");
+}
+
+TEST_F(RunHistoryRecordTest, WhenWindowsEndsTheSessionTheRunIsRecordedBeforeTheHandlerReturns)
+{
+    WriteScript(kVersionDir + "\\getver.exe", "record\nmessage burning\nhang\n");
+    TestUtilitiesDlg dialog(programs, &history);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        EXPECT_EQ(::SendMessageA(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+        std::vector<RunRecord> runs = Runs();
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].outcome, "LEFT RUNNING");
+        EXPECT_EQ(runs[0].detail, "Windows ended the session during the run");
+        EXPECT_EQ(Kept(runs[0]), "burning\r\n");
+        // The end of the session that follows writes nothing more.
+        ::SendMessageA(hwnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        EXPECT_EQ(Runs().size(), 1u);
+        EXPECT_TRUE(ui::NoMessageBoxWithin(300));
+    });
+}
+
+TEST_F(RunHistoryRecordTest, ARunWhoseToolEndedFirstIsRecordedAsLeftRunningAtTheNextStart)
+{
+    // Another copy of the tool launches; it is ended before its program,
+    // which then writes a result that no window reads.
+    WriteScript(kVersionDir + "\\getver.exe", "record\nmessage burning\nwait go\nresult Success\n");
+    testenv::ChildProcess copy;
+    ASSERT_TRUE(StartAnotherCopy(copy, true));
+    copy.Kill();
+    ASSERT_TRUE(copy.WaitForExit(10000));
+    RememberStarted(kVersionDir);
+    Cue(kVersionDir, "go");
+    const DWORD pid = static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"]));
+    win::UniqueHandleKernel program(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+    ASSERT_TRUE(program);
+    ASSERT_EQ(::WaitForSingleObject(program.get(), 20000), WAIT_OBJECT_0);
+    EXPECT_TRUE(testenv::FileExists(kVersionDir + "\\oxaconfig_result.txt"));
+    EXPECT_TRUE(Runs().empty());
+
+    // The next start records it, once.
+    RecordRunsLeftBehind(history, programs);
+    RecordRunsLeftBehind(history, programs);
+    std::vector<RunRecord> runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].outcome, "LEFT RUNNING");
+    EXPECT_EQ(runs[0].detail, kNoWindowFollowedDetail);
+    EXPECT_EQ(runs[0].system, kSystem);
+    EXPECT_EQ(runs[0].operation, "Get Version");
+    EXPECT_EQ(Kept(runs[0]), "burning\r\n");
+
+    // A new run there is its own: its program's outcome, and no second line
+    // or copy for the earlier one.
+    WriteScript(kVersionDir + "\\getver.exe", "record\nmessage again\nresult Success\n");
+    ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
+    TestUtilitiesDlg dialog(programs, &history);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED"));
+    });
+    runs = Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].outcome, "LEFT RUNNING");
+    EXPECT_EQ(runs[1].outcome, "COMPLETED");
+    EXPECT_EQ(Kept(runs[1]), "again\r\n");
+    EXPECT_EQ(KeptFileCount(), 2);
+}
+
+TEST_F(RunHistoryRecordTest, AMessageFileThatNoRecordTiesToARunIsKeptUnderThatName)
+{
+    testenv::WriteFile(kVersionDir + "\\oxaconfig_msg.txt", "from long ago\r\n");
+    WriteScript(kVersionDir + "\\getver.exe", "record\nresult Success\n");
+    TestUtilitiesDlg dialog(programs, &history);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED"));
+    });
+    int untied = 0;
+    WIN32_FIND_DATAA found{};
+    win::UniqueFindHandle search(::FindFirstFileA((folder + "\\*-rova-rk701-unknown run.txt").c_str(), &found));
+    if (search) {
+        do {
+            ++untied;
+            EXPECT_EQ(testenv::ReadFile(folder + "\\" + found.cFileName), "from long ago\r\n");
+        } while (::FindNextFileA(search.get(), &found));
+    }
+    EXPECT_EQ(untied, 1);
 }
 
 TEST_F(RunHistoryRecordTest, EachEndOfARunGivesOneLineWithItsOutcomeAndItsMessages)
@@ -274,19 +382,24 @@ TEST_F(RunHistoryRecordTest, ARunLeftRunningIsRecordedAndWhatItWroteLaterIsKeptU
     EXPECT_EQ(runs[1].outcome, "COMPLETED");
     EXPECT_EQ(runs[1].operation, "Get Revision");
     EXPECT_EQ(Kept(runs[1]), "new run\r\n");
-    // Three kept files: the first run's, what it wrote after, the second
-    // run's. What the first run wrote after is named for that run: its start,
-    // its system, its operation.
-    EXPECT_EQ(KeptFileCount(), 3);
-    std::string keptLater = "(none)";
-    WIN32_FIND_DATAA found{};
-    win::UniqueFindHandle search(::FindFirstFileA((folder + "\\*.txt").c_str(), &found));
-    ASSERT_TRUE(search);
-    do {
-        if (testenv::ReadFile(folder + "\\" + found.cFileName) == "first\r\nsecond\r\n") keptLater = found.cFileName;
-    } while (::FindNextFileA(search.get(), &found));
+    // Two kept files, one per run: the first run's copy, named for that run
+    // (its start, its system, its operation), now holds what it wrote after
+    // too; the second run's.
+    EXPECT_EQ(KeptFileCount(), 2);
     EXPECT_EQ(runs[0].messagesFile, KeptMessagesFileName(runs[0].started, kSystem, "Get Version"));
-    EXPECT_EQ(keptLater, NumberedFileName(runs[0].messagesFile, 2));
+    EXPECT_EQ(Kept(runs[0]), "first\r\nsecond\r\n");
+
+    // Unchanged since, it is not kept again by a later launch there.
+    TestUtilitiesDlg again(programs, &history);
+    ui::RunModal(again, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_GET_REVISION);
+        ::DeleteFileA((opsDir + "\\fake_operation_record.txt").c_str());
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(opsDir));
+        ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 3; }));
+    });
+    EXPECT_EQ(KeptFileCount(), 3);
 }
 
 }  // namespace

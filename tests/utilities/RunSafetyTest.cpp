@@ -4,6 +4,8 @@
 // hostile catalogue values away from the command interpreter.
 #include "OperationRunFixture.h"
 
+#include "history/CRunHistory.h"
+#include "history/HistoryFileNames.h"
 #include "window/UniqueHandle.h"
 
 namespace {
@@ -26,6 +28,130 @@ std::string CurrentDirectory()
     char path[MAX_PATH] = "";
     ::GetCurrentDirectoryA(MAX_PATH, path);
     return path;
+}
+
+std::string UserName()
+{
+    char name[257] = "";
+    DWORD length = sizeof name;
+    ::GetUserNameA(name, &length);
+    return name;
+}
+
+// The refusal of a launch on a system where a program launched earlier
+// still runs: it names the program, its operation, when and by whom it was
+// started.
+void ExpectStillRunningRefusal(const std::string& text)
+{
+    const std::string start = "The getver.exe program started earlier in " + kVersionDir +
+                              " is still running: the Get Version operation on rova-rk701, started ";
+    const std::string end = ".\nWait until it has ended, or end it, before starting another operation on this system.";
+    EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+    EXPECT_NE(text.find(" by " + UserName() + " on "), std::string::npos) << text;
+    EXPECT_TRUE(text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0) << text;
+}
+
+}  // namespace
+
+TEST(AnotherCopyOfTheTool, DISABLED_LaunchesGetVersion)
+{
+    CRunHistory history(HistoryFolderOf(testenv::TestProgramDirectory()));
+    CLaunchRecords launches(LaunchRecordsFolderOf(history.Folder()));
+    TestUtilitiesDlg dialog(launches, &history);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_SYSTEM_LIST, kSystem));
+        ui::ClickItem(hwnd, IDC_GET_VERSION);
+        ui::ClickItem(hwnd, IDC_EXECUTE);
+        ASSERT_TRUE(ui::WaitUntil([&] { return !ReadRecord(kVersionDir)["pid"].empty(); }));
+        testenv::WriteFile(kCopyLaunchedCue, "");
+        char stays[8] = "";
+        if (::GetEnvironmentVariableA(kCopyStaysVariable, stays, sizeof stays) > 0)
+            ui::WaitUntil([&] { return testenv::FileExists(kCopyCloseCue); }, 60000);
+        ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr);
+        ui::AnswerMessageBox(box.hwnd, IDYES);
+    });
+}
+
+namespace {
+
+TEST_F(OperationRunTest, NoSecondProgramOnASystemWhoseProgramStillRunsWhoeverLaunchedIt)
+{
+    WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+    ::CreateDirectoryA((kSystemDir + "\\ops").c_str(), nullptr);
+    InstallFakeProgram(kSystemDir + "\\ops\\op.exe");
+    WriteScript(kSystemDir + "\\ops\\op.exe", "record\nhang\n");
+    CRunHistory history(HistoryFolderOf(testenv::TestProgramDirectory()));
+
+    enum class FirstLaunch { ThisWindowLeftRunning, CopyThatWasClosed, CopyStillOpen };
+    struct Case {
+        const char* name;
+        FirstLaunch first;
+        int secondOperation;
+    };
+    const Case cases[] = {
+        {"another operation, after Done and Yes in this program", FirstLaunch::ThisWindowLeftRunning,
+         IDC_GET_REVISION},
+        {"the same operation, after Done and Yes and a new window", FirstLaunch::ThisWindowLeftRunning,
+         IDC_GET_VERSION},
+        {"the same operation, after the tool was closed and started again", FirstLaunch::CopyThatWasClosed,
+         IDC_GET_VERSION},
+        {"another operation, beside a second copy of the tool that runs it", FirstLaunch::CopyStillOpen,
+         IDC_GET_REVISION},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
+        ::DeleteFileA((kSystemDir + "\\ops\\fake_operation_record.txt").c_str());
+        testenv::ChildProcess copy;
+        if (test.first == FirstLaunch::ThisWindowLeftRunning) {
+            TestUtilitiesDlg first(programs, &history);
+            ui::RunModal(first, [&](HWND hwnd) {
+                ASSERT_TRUE(LaunchGetVersion(hwnd));
+                ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
+                const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+                ASSERT_NE(box.hwnd, nullptr);
+                ui::AnswerMessageBox(box.hwnd, IDYES);
+            });
+        } else {
+            const bool stays = test.first == FirstLaunch::CopyStillOpen;
+            ASSERT_TRUE(StartAnotherCopy(copy, stays));
+            if (!stays) {
+                ASSERT_TRUE(copy.WaitForExit(20000));
+            }
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        const DWORD firstPid = static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"]));
+        started.insert(firstPid);
+
+        TestUtilitiesDlg second(programs, &history);
+        ui::RunModal(second, [&](HWND hwnd) {
+            SelectSystem(hwnd);
+            ChooseOperation(hwnd, test.secondOperation);
+            Execute(hwnd);
+            ExpectStillRunningRefusal(RefusalText());
+            ::Sleep(300);
+            EXPECT_FALSE(testenv::FileExists(kSystemDir + "\\ops\\fake_operation_record.txt"));
+            EXPECT_EQ(ReadRecord(kVersionDir)["pid"], std::to_string(firstPid));
+            ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
+        });
+        testenv::WriteFile(kCopyCloseCue, "");
+        copy.WaitForExit(20000);
+        EndProcess(firstPid);
+    }
+
+    // Its program ended, a record left on disk refuses nothing.
+    ASSERT_TRUE(testenv::FileExists(programs.PathOf(kSystem, kVersionDir)));
+    TestUtilitiesDlg after(programs, &history);
+    ui::RunModal(after, [&](HWND hwnd) {
+        ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr);
+        ui::AnswerMessageBox(box.hwnd, IDYES);
+    });
 }
 
 TEST_F(OperationRunTest, LeftoverResultFileThatCannotBeDeletedRefusesTheLaunch)
@@ -62,9 +188,6 @@ TEST_F(OperationRunTest, AProgramThatStillRunsAfterItsTimeOutRefusesASecondLaunc
 {
     WriteConfiguration(1);
     WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
-    const std::string stillRunning = "The getver.exe program started earlier in " + kVersionDir +
-                                     " is still running.\nWait until it has ended before starting another "
-                                     "operation there.";
     DWORD firstPid = 0;
     {
         TestUtilitiesDlg dialog(programs);
@@ -76,7 +199,7 @@ TEST_F(OperationRunTest, AProgramThatStillRunsAfterItsTimeOutRefusesASecondLaunc
             ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
 
             Execute(hwnd);
-            EXPECT_EQ(RefusalText(), stillRunning);
+            ExpectStillRunningRefusal(RefusalText());
             EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kTimeOutText);
         });
     }
@@ -86,7 +209,7 @@ TEST_F(OperationRunTest, AProgramThatStillRunsAfterItsTimeOutRefusesASecondLaunc
         SelectSystem(hwnd);
         ChooseOperation(hwnd, IDC_GET_VERSION);
         Execute(hwnd);
-        EXPECT_EQ(RefusalText(), stillRunning);
+        ExpectStillRunningRefusal(RefusalText());
         ::Sleep(500);
         EXPECT_FALSE(testenv::FileExists(kVersionDir + "\\fake_operation_record.txt"));
 

@@ -3,8 +3,10 @@
 // system directories under C:\oxa.
 #include "app/CInstallUtilityApp.h"
 #include "app/CInstallUtilityDlg.h"
+#include "history/HistoryFileNames.h"
 #include "resources/resource.h"
 #include "utilities/CUtilitiesDlg.h"
+#include "utilities/runs/CLaunchRecords.h"
 #include "utilities/OperationControls.h"
 #include "window/SubclassedControl.h"
 
@@ -36,7 +38,7 @@ struct Snapshot {
 
 // What the application keeps for the window: made before the window.
 struct RunningProgramsHolder {
-    CRunningPrograms programs;
+    CLaunchRecords programs{LaunchRecordsFolderOf(HistoryFolderOf(testenv::TestProgramDirectory()))};
 };
 
 class ProbedUtilitiesDlg : private RunningProgramsHolder, public CUtilitiesDlg {

@@ -1,0 +1,301 @@
+#include "utilities/runs/CLaunchRecords.h"
+
+#include "history/HistoryFileNames.h"
+#include "history/TextConversion.h"
+#include "utilities/LaunchChecks.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr char kLockFileName[] = "launch.lock";
+// How long a launch waits for another copy's launch to finish.
+constexpr DWORD kLockWaitMs = 5000;
+constexpr DWORD kLockRetryMs = 20;
+
+enum class ProgramState { Running, Ended, Unknown };
+
+std::uint64_t FileTimeValue(const FILETIME& time)
+{
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// Whether the process `id` created at `created` still runs. A process that
+// may not be looked at (another user's, an elevated one) is Unknown.
+ProgramState StateOfProcess(std::uint32_t id, std::uint64_t created)
+{
+    if (id == 0)
+        return ProgramState::Ended;
+    win::UniqueHandleKernel process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id));
+    if (!process && ::GetLastError() == ERROR_ACCESS_DENIED)
+        process.reset(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    if (!process)
+        return ::GetLastError() == ERROR_INVALID_PARAMETER ? ProgramState::Ended : ProgramState::Unknown;
+    // The id of an ended process is given to new ones: only the same
+    // creation time is the same program.
+    const std::uint64_t actualCreated = CLaunchRecords::CreationTimeOf(process.get());
+    if (actualCreated == 0)
+        return ProgramState::Unknown;
+    if (actualCreated != created)
+        return ProgramState::Ended;
+    DWORD exitCode = 0;
+    const DWORD waited = ::WaitForSingleObject(process.get(), 0);
+    if (waited == WAIT_TIMEOUT)
+        return ProgramState::Running;
+    if (waited == WAIT_OBJECT_0)
+        return ProgramState::Ended;
+    if (::GetExitCodeProcess(process.get(), &exitCode))
+        return exitCode == STILL_ACTIVE ? ProgramState::Running : ProgramState::Ended;
+    return ProgramState::Unknown;
+}
+
+bool IsThisProcess(const LaunchRecord& record)
+{
+    LaunchRecord self;
+    CLaunchRecords::FillThisTool(self);
+    return record.toolProcessId == self.toolProcessId && record.toolProcessCreated == self.toolProcessCreated;
+}
+
+bool ToolRuns(const LaunchRecord& record)
+{
+    return IsThisProcess(record) ||
+           StateOfProcess(record.toolProcessId, record.toolProcessCreated) != ProgramState::Ended;
+}
+
+std::string UpperPath(std::string path)
+{
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
+        path.pop_back();
+    for (char& c : path)
+        c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return path;
+}
+
+bool SameText(std::string a, std::string b)
+{
+    for (char& c : a)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : b)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return a == b;
+}
+
+// The record's texts between the program's code page and the file's UTF-8.
+LaunchRecord Converted(LaunchRecord record, std::string (*convert)(std::string_view))
+{
+    for (std::string* text : {&record.system, &record.operation, &record.version, &record.program,
+                              &record.workingDirectory, &record.computer, &record.user, &record.messagesFile})
+        *text = convert(*text);
+    return record;
+}
+
+std::optional<std::string> ReadSmallFile(const std::wstring& path)
+{
+    win::UniqueHandleKernel file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return std::nullopt;
+    std::string content;
+    char buffer[4096];
+    DWORD read = 0;
+    while (content.size() < 1024 * 1024 && ::ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
+        content.append(buffer, read);
+    return content;
+}
+
+}  // namespace
+
+std::string LaunchRecordsFolderOf(const std::string& historyFolder) { return historyFolder + "\\launches"; }
+
+CLaunchRecords::CLaunchRecords(std::string folder) : m_folder(std::move(folder)) {}
+
+std::string CLaunchRecords::PathOf(const std::string& system, const std::string& workDir) const
+{
+    return m_folder + "\\" + AnsiFromUtf8(LaunchRecordFileName(Utf8FromAnsi(system), Utf8FromAnsi(workDir)));
+}
+
+std::uint64_t CLaunchRecords::CreationTimeOf(HANDLE process)
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!::GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return 0;
+    return FileTimeValue(created);
+}
+
+void CLaunchRecords::FillThisTool(LaunchRecord& record)
+{
+    static const std::uint64_t created = CreationTimeOf(::GetCurrentProcess());
+    record.toolProcessId = ::GetCurrentProcessId();
+    record.toolProcessCreated = created;
+}
+
+bool CLaunchRecords::EnsureFolder(std::string& failure) const
+{
+    // The history folder first, then this one inside it.
+    const size_t separator = m_folder.find_last_of('\\');
+    for (const std::string& folder : {separator == std::string::npos ? std::string() : m_folder.substr(0, separator),
+                                      m_folder}) {
+        if (folder.empty() || ::CreateDirectoryW(WideFromAnsi(folder).c_str(), nullptr))
+            continue;
+        const DWORD error = ::GetLastError();
+        const DWORD attributes = ::GetFileAttributesW(WideFromAnsi(folder).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            continue;
+        failure = "the folder " + folder + " could not be made: " + SystemErrorText(error);
+        return false;
+    }
+    return true;
+}
+
+CLaunchRecords::Lock CLaunchRecords::TakeLock(std::string& failure)
+{
+    Lock lock;
+    if (!EnsureFolder(failure))
+        return lock;
+    const std::wstring path = WideFromAnsi(m_folder + "\\" + kLockFileName);
+    const ULONGLONG until = ::GetTickCount64() + kLockWaitMs;
+    for (;;) {
+        lock.m_file.reset(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (lock.m_file)
+            return lock;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_SHARING_VIOLATION || ::GetTickCount64() >= until) {
+            failure = error == ERROR_SHARING_VIOLATION
+                          ? "another copy of the tool is launching an operation"
+                          : "the file " + m_folder + "\\" + kLockFileName + " could not be opened: " +
+                                SystemErrorText(error);
+            return lock;
+        }
+        ::Sleep(kLockRetryMs);
+    }
+}
+
+std::vector<CLaunchRecords::Entry> CLaunchRecords::ReadAll() const
+{
+    std::vector<Entry> entries;
+    WIN32_FIND_DATAW found{};
+    win::UniqueFindHandle search(::FindFirstFileW(WideFromAnsi(m_folder + "\\*.launch").c_str(), &found));
+    if (!search)
+        return entries;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            continue;
+        const std::string name = Utf8FromWide(found.cFileName);
+        Entry entry;
+        entry.path = m_folder + "\\" + AnsiFromUtf8(name);
+        entry.fileSystemPart = SystemPartOfRecordFileName(name);
+        if (const std::optional<std::string> text =
+                ReadSmallFile(WideFromAnsi(m_folder) + L"\\" + std::wstring(found.cFileName))) {
+            if (std::optional<LaunchRecord> record = ParseLaunchRecord(*text))
+                entry.record = Converted(*record, &AnsiFromUtf8);
+        } else if (::GetLastError() == ERROR_FILE_NOT_FOUND) {
+            continue;  // replaced or removed meanwhile
+        }
+        entries.push_back(std::move(entry));
+    } while (::FindNextFileW(search.get(), &found));
+    return entries;
+}
+
+std::optional<std::string> CLaunchRecords::LaunchRefusal(const std::string& system, const std::string& workDir) const
+{
+    const std::string safeSystem = SafeFileNamePart(Utf8FromAnsi(system));
+    const std::string directoryKey = UpperPath(workDir);
+    for (const Entry& entry : ReadAll()) {
+        if (!entry.record) {
+            if (SameText(entry.fileSystemPart, safeSystem))
+                return UnreadableLaunchRecordText(entry.path);
+            continue;
+        }
+        const LaunchRecord& record = *entry.record;
+        if (!SameText(record.system, system) && UpperPath(record.workingDirectory) != directoryKey)
+            continue;
+        if (record.processId == 0) {
+            // A launch of another copy that has not started its program yet.
+            if (ToolRuns(record) && !IsThisProcess(record))
+                return LaunchUnderWayText(record);
+            continue;
+        }
+        if (StateOfProcess(record.processId, record.processCreated) != ProgramState::Ended)
+            return LaunchedProgramRunsText(record);
+        // Ended, but another copy still follows it to its end: a launch here
+        // would give that copy this launch's result files.
+        if (!record.recorded && !IsThisProcess(record) && ToolRuns(record))
+            return RunStillFollowedText(record);
+    }
+    return std::nullopt;
+}
+
+std::optional<LaunchRecord> CLaunchRecords::Find(const std::string& workDir) const
+{
+    const std::string key = UpperPath(workDir);
+    for (const Entry& entry : ReadAll()) {
+        if (entry.record && UpperPath(entry.record->workingDirectory) == key)
+            return entry.record;
+    }
+    return std::nullopt;
+}
+
+bool CLaunchRecords::Write(const LaunchRecord& record, std::string& failure)
+{
+    if (!EnsureFolder(failure))
+        return false;
+    const std::string path = PathOf(record.system, record.workingDirectory);
+    const std::wstring target = WideFromAnsi(path);
+    const std::wstring temporary = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
+    const std::string text = LaunchRecordText(Converted(record, &Utf8FromAnsi));
+    DWORD error = ERROR_SUCCESS;
+    {
+        win::UniqueHandleKernel file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        if (!file)
+            error = ::GetLastError();
+        else if (!::WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+            error = ::GetLastError();
+        else if (written != text.size())
+            error = ERROR_DISK_FULL;
+        else if (!::FlushFileBuffers(file.get()))
+            error = ::GetLastError();
+    }
+    // Replaced in one step: a reader sees the old record or the new one.
+    if (error == ERROR_SUCCESS &&
+        !::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = ::GetLastError();
+    if (error == ERROR_SUCCESS)
+        return true;
+    ::DeleteFileW(temporary.c_str());
+    failure = "the launch record " + path + " could not be written: " + SystemErrorText(error);
+    return false;
+}
+
+bool CLaunchRecords::Update(const LaunchRecord& record)
+{
+    const std::optional<LaunchRecord> current = Find(record.workingDirectory);
+    if (!current || !current->SameLaunch(record))
+        return false;
+    std::string failure;
+    return Write(record, failure);
+}
+
+void CLaunchRecords::Remove(const LaunchRecord& record)
+{
+    const std::optional<LaunchRecord> current = Find(record.workingDirectory);
+    if (current && current->SameLaunch(record))
+        ::DeleteFileW(WideFromAnsi(PathOf(record.system, record.workingDirectory)).c_str());
+}
+
+std::vector<LaunchRecord> CLaunchRecords::RunsLeftBehind() const
+{
+    std::vector<LaunchRecord> runs;
+    for (const Entry& entry : ReadAll()) {
+        if (!entry.record || entry.record->recorded || entry.record->processId == 0)
+            continue;
+        const LaunchRecord& record = *entry.record;
+        if (ToolRuns(record) || StateOfProcess(record.processId, record.processCreated) != ProgramState::Ended)
+            continue;
+        runs.push_back(record);
+    }
+    return runs;
+}

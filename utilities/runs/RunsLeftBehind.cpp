@@ -1,0 +1,108 @@
+#include "utilities/runs/RunsLeftBehind.h"
+
+#include "history/RunEnvironment.h"
+#include "history/RunRecord.h"
+#include "history/TextConversion.h"
+#include "utilities/ResultFileText.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr char kUnknownRunName[] = "unknown run";
+
+}  // namespace
+
+std::optional<MessagesStamp> StampOfMessages(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(WideFromAnsi(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    MessagesStamp stamp;
+    stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    stamp.writeTime = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                      data.ftLastWriteTime.dwLowDateTime;
+    return stamp;
+}
+
+void NoteKeptMessages(LaunchRecord& record, const std::string& path, const std::string& keptName)
+{
+    record.messagesFile = keptName;
+    const std::optional<MessagesStamp> stamp = keptName.empty() ? std::nullopt : StampOfMessages(path);
+    record.messagesSize = stamp ? stamp->size : 0;
+    record.messagesWriteTime = stamp ? stamp->writeTime : 0;
+}
+
+void RecordRunLeftBehind(CRunHistory& history, CLaunchRecords& launches, LaunchRecord record,
+                         const std::string& detail)
+{
+    const std::string messageFile = record.workingDirectory + kMessageFileName;
+    RunRecord run;
+    run.started = record.started;
+    run.ended = CurrentLocalTime();
+    run.kind = kRunKindOperation;
+    run.computer = record.computer;
+    run.user = record.user;
+    run.system = record.system;
+    run.operation = record.operation;
+    run.version = record.version;
+    run.program = record.program;
+    run.workingDirectory = record.workingDirectory;
+    run.outcome = kOutcomeLeftRunning;
+    run.detail = detail;
+    run.messagesFile = history.KeepMessages(messageFile, record.started, record.system, record.operation);
+    history.Record(run);
+    record.recorded = true;
+    NoteKeptMessages(record, messageFile, run.messagesFile);
+    launches.Update(record);
+}
+
+void RecordRunsLeftBehind(CRunHistory& history, CLaunchRecords& launches)
+{
+    std::string failure;
+    const CLaunchRecords::Lock lock = launches.TakeLock(failure);
+    if (!lock)
+        return;  // the next start, or the next launch in that directory, records them
+    for (const LaunchRecord& record : launches.RunsLeftBehind())
+        RecordRunLeftBehind(history, launches, record, kNoWindowFollowedDetail);
+}
+
+void KeepEarlierMessages(CRunHistory& history, CLaunchRecords& launches, const std::optional<LaunchRecord>& earlier,
+                         const std::string& workDir, const std::string& system)
+{
+    const std::string messageFile = workDir + kMessageFileName;
+    if (earlier && !earlier->recorded && earlier->processId != 0) {
+        RecordRunLeftBehind(history, launches, *earlier, kNoWindowFollowedDetail);
+        return;
+    }
+    const std::optional<MessagesStamp> stamp = StampOfMessages(messageFile);
+    if (!stamp)
+        return;
+    if (earlier && earlier->processId != 0) {
+        LaunchRecord record = *earlier;
+        if (!record.messagesFile.empty()) {
+            // Kept already: again only when the program wrote on since, over
+            // the same copy.
+            if (record.messagesSize == stamp->size && record.messagesWriteTime == stamp->writeTime)
+                return;
+            if (history.RefreshKeptMessages(messageFile, record.messagesFile)) {
+                NoteKeptMessages(record, messageFile, record.messagesFile);
+                launches.Update(record);
+            }
+            return;
+        }
+        const std::string kept = history.KeepMessages(messageFile, record.started, record.system, record.operation);
+        if (!kept.empty()) {
+            NoteKeptMessages(record, messageFile, kept);
+            launches.Update(record);
+        }
+        return;
+    }
+    // Written by a run that no record names (one of an older version of the
+    // program, or records that were deleted): kept, and named as such.
+    FILETIME written{};
+    written.dwLowDateTime = static_cast<DWORD>(stamp->writeTime & 0xFFFFFFFF);
+    written.dwHighDateTime = static_cast<DWORD>(stamp->writeTime >> 32);
+    history.KeepMessages(messageFile, LocalTimeFromFileTime(written), system, kUnknownRunName);
+}
