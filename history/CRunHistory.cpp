@@ -75,7 +75,7 @@ bool CRunHistory::Record(RunRecord run) {
     ConvertTexts(run);
     if (run.computer.empty()) run.computer = ComputerNameUtf8();
     if (run.user.empty()) run.user = UserNameUtf8();
-    run.seconds = SecondsBetween(run.started, run.ended);
+    run.seconds = run.measuredSeconds ? *run.measuredSeconds : SecondsBetween(run.started, run.ended);
     if (m_pending.size() >= kMaxPendingLines) m_pending.erase(m_pending.begin());
     m_pending.push_back(RunRecordLine(run));
 

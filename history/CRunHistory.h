@@ -33,7 +33,8 @@ public:
 
     // Appends the run's line, with one write, to the file (begun with the
     // header line when new). The computer and the user are filled in when
-    // left empty; the seconds are those from started to ended. Before the
+    // left empty; the seconds are the measured ones (measuredSeconds), else
+    // those from started to ended. Before the
     // write, a file past the size limit is renamed runs-<yyyy-mm-dd>.csv
     // (the ended date; runs-<date>-2.csv and on when that name is taken) and
     // a new one begins; when it cannot be renamed, the line goes to the old

@@ -1,5 +1,6 @@
 #include "install/InstallProcedures.h"
 
+#include "history/RunStopwatch.h"
 #include "install/CheckedFileWrite.h"
 #include "install/CommandLines.h"
 #include "install/CommandRunner.h"
@@ -51,8 +52,10 @@ BatchRun Reported(BatchRun run, const std::string& message) {
 void RunFromWorkingDirectory(BatchRun& run) {
     ::SetCurrentDirectoryA(run.workingDirectory.c_str());
     const auto started = std::chrono::system_clock::now();
+    const RunStopwatch stopwatch;
     const std::optional<unsigned long> exitCode = RunInterpreterAndWait(run.commandLine, run.workingDirectory);
     if (!exitCode) return;
+    run.seconds = stopwatch.ElapsedSeconds();
     run.started = started;
     run.ended = std::chrono::system_clock::now();
     run.ran = true;

@@ -1,7 +1,8 @@
 // The history writer on real files in the test's Windows environment: the
 // file and its header, one line per run, a torn line left by a crash or a
 // line ended by a bare line feed, a file another process holds open, the
-// renaming past the size limit and the kept messages.
+// renaming past the size limit, the kept messages and the seconds a run
+// took.
 #include "history/CRunHistory.h"
 #include "history/RunEnvironment.h"
 #include "history/RunHistoryReader.h"
@@ -14,6 +15,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -265,6 +268,45 @@ TEST_F(RunHistoryWriterTest, FolderThatCannotBeMadeIsToldWithItsReason) {
     EXPECT_EQ(history.KeepMessages(messages, {2026, 1, 1, 0, 0, 0, 0}, "s", "o"), "");
     EXPECT_FALSE(history.TakeFailureToTell().has_value());  // already told
     ::DeleteFileA(folder.c_str());
+}
+
+TEST_F(RunHistoryWriterTest, SecondsAreTheMeasuredOnesWhenGivenElseTheClocks) {
+    struct Case {
+        const char* name;
+        LocalTime started;
+        LocalTime ended;
+        std::optional<long long> measured;
+        long long seconds;
+    } cases[] = {
+        {"not measured: from the clock", {2026, 12, 12, 21, 48, 8, 60}, {2026, 12, 12, 21, 49, 15, 60}, {}, 67},
+        {"the clock set back an hour during the run",
+         {2026, 12, 12, 21, 48, 8, 60},
+         {2026, 12, 12, 20, 49, 15, 60},
+         62,
+         62},
+        {"the clock set ahead a day during the run",
+         {2026, 12, 12, 21, 48, 8, 60},
+         {2026, 12, 13, 21, 49, 15, 60},
+         67,
+         67},
+        {"measured as no time", {2026, 12, 12, 21, 48, 8, 60}, {2026, 12, 12, 21, 48, 9, 60}, 0, 0},
+        {"set back and not measured", {2026, 12, 12, 21, 48, 8, 60}, {2026, 12, 12, 20, 49, 15, 60}, {}, 0},
+    };
+    CRunHistory history(folder);
+    for (const Case& c : cases) {
+        RunRecord run = MakeRun(c.name, 10);
+        run.started = c.started;
+        run.ended = c.ended;
+        run.measuredSeconds = c.measured;
+        ASSERT_TRUE(history.Record(run)) << c.name;
+    }
+    const std::vector<RunRecord> runs = ReadRuns();
+    ASSERT_EQ(runs.size(), std::size(cases));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].system, cases[i].name);
+        EXPECT_EQ(runs[i].seconds, cases[i].seconds) << cases[i].name;
+        EXPECT_EQ(runs[i].ended, cases[i].ended) << cases[i].name;
+    }
 }
 
 TEST(RunEnvironment, LocalTimeIsTheSameMomentAsUtc) {
