@@ -13,6 +13,7 @@
 #pragma once
 
 #include "history/HistoryFileNames.h"
+#include "history/HistoryPruning.h"
 #include "history/RunRecord.h"
 
 #include <windows.h>
@@ -49,6 +50,23 @@ public:
     // to keep) and when the copy failed (then told as for Record).
     std::string KeepMessages(const std::string& messageFile, const LocalTime& started, const std::string& system,
                              const std::string& operation);
+
+    // What Prune did, names in the folder.
+    struct PruneOutcome {
+        std::vector<std::string> deleted;
+        // Files that could not be deleted (open in another program,
+        // read-only): they are tried again at the next prune.
+        std::vector<std::string> notDeleted;
+        // Why the first of them, or the listing of the folder, failed.
+        std::string failure;
+    };
+    // Deletes the kept messages and renamed history files that `limits` let
+    // go (HistoryFilesToPrune: older than the days, then the oldest beyond
+    // the size), oldest first. runs.csv, files of other names and everything
+    // in folders below stay. A missing folder has nothing to prune. Failures
+    // are only returned: the history's own failure (LastFailure) is not
+    // touched.
+    PruneOutcome Prune(const HistoryKeepLimits& limits);
 
     // The reason of the latest failure; empty once the history is written
     // again after the user was told.
