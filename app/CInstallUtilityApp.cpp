@@ -1,6 +1,8 @@
 #include "app/CInstallUtilityApp.h"
 
 #include "app/CInstallUtilityDlg.h"
+#include "app/CProfileFile.h"
+#include "app/HistorySettings.h"
 #include "app/PlatformName.h"
 #include "app/SettingsPath.h"
 #include "shared/ProgramPath.h"
@@ -12,6 +14,12 @@
 #include <objbase.h>
 
 const char* const kApplicationName = "Tarsel Install Utility";
+
+namespace {
+// Longer than any number the limits take: a longer value is cut, and still
+// no number.
+constexpr int kHistorySettingBufferSize = 64;
+}  // namespace
 
 CInstallUtilityApp::CInstallUtilityApp(const char* instanceName)
     : m_runHistory(HistoryFolderOf(ProgramDirectoryOf(GetProgramPath()))),
@@ -31,6 +39,7 @@ bool CInstallUtilityApp::InitInstance() {
         return false;
     }
     if (CheckPlatform() != 0) return false;
+    PruneHistory();
 
     // What an earlier session could not finish: history lines that waited
     // for runs.csv, and runs whose tool ended before them.
@@ -45,6 +54,20 @@ bool CInstallUtilityApp::InitInstance() {
     }
     if (SUCCEEDED(com)) ::CoUninitialize();
     return false;
+}
+
+void CInstallUtilityApp::PruneHistory() {
+    const std::string settingsPath = SettingsPathFromProgramPath(GetProgramPath());
+    const CProfileFile settings(settingsPath, kHistorySettingBufferSize);
+    std::string days;
+    std::string megabytes;
+    settings.GetString(kHistorySettingsSection, kKeepDaysKey, days, "");
+    settings.GetString(kHistorySettingsSection, kKeepMegabytesKey, megabytes, "");
+    const HistoryLimitsSetting setting = HistoryLimitsFromSettings(days, megabytes, settingsPath);
+    // A file that cannot be deleted now (open in another program) is tried
+    // again at the next start: nothing to tell.
+    m_runHistory.Prune(setting.limits);
+    if (!setting.problem.empty()) win::AppMessageBox(setting.problem, MB_OK | MB_ICONEXCLAMATION);
 }
 
 int CInstallUtilityApp::CheckPlatform() {

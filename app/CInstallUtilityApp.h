@@ -48,6 +48,11 @@ public:
     CLaunchRecords m_launchRecords;
 
 private:
+    // Deletes the history's old files within the limits of the configuration
+    // file's [HISTORY] section (HistorySettings.h); tells of a limit that is
+    // no number.
+    void PruneHistory();
+
     // Made last and ended first (see the constructor and destructor).
     std::optional<CInstanceMutex> m_instanceGuard;
 };

@@ -75,7 +75,7 @@ bool CRunHistory::Record(RunRecord run) {
     ConvertTexts(run);
     if (run.computer.empty()) run.computer = ComputerNameUtf8();
     if (run.user.empty()) run.user = UserNameUtf8();
-    run.seconds = SecondsBetween(run.started, run.ended);
+    run.seconds = run.measuredSeconds ? *run.measuredSeconds : SecondsBetween(run.started, run.ended);
     if (m_unsaved.size() >= kMaxPendingLines) m_unsaved.erase(m_unsaved.begin());
     m_unsaved.push_back(RunRecordLine(run));
     return WriteOut(run.ended);
@@ -328,4 +328,64 @@ bool CRunHistory::RefreshKeptMessages(const std::string& messageFile, const std:
         return false;
     }
     return CopyMessages(source.get(), std::move(target), targetPath);
+}
+
+namespace {
+
+// 100-nanosecond ticks from 1601 (FILETIME) to 1970.
+constexpr unsigned long long kFileTimeTicksTo1970 = 116444736000000000ull;
+constexpr unsigned long long kFileTimeTicksPerSecond = 10000000ull;
+
+long long SecondsSince1970(const FILETIME& time) {
+    const unsigned long long ticks = (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    if (ticks < kFileTimeTicksTo1970) return 0;
+    return static_cast<long long>((ticks - kFileTimeTicksTo1970) / kFileTimeTicksPerSecond);
+}
+
+}  // namespace
+
+CRunHistory::PruneOutcome CRunHistory::Prune(const HistoryKeepLimits& limits) {
+    PruneOutcome outcome;
+    const std::wstring folder = WideFromAnsi(m_folder);
+    WIN32_FIND_DATAW found{};
+    const win::UniqueFindHandle search(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
+                                                          FindExSearchNameMatch, nullptr, 0));
+    if (!search) {
+        const DWORD error = ::GetLastError();
+        if (!IsMissingFileError(error))
+            outcome.failure = "The run history folder " + m_folder + " could not be listed: " + SystemErrorText(error);
+        return outcome;
+    }
+    // The files as listed, and their names as the system spells them.
+    std::vector<HistoryFileFacts> files;
+    std::vector<std::wstring> wideNames;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        HistoryFileFacts file;
+        file.name = Utf8FromWide(found.cFileName);
+        file.bytes = (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        file.lastWriteSeconds = SecondsSince1970(found.ftLastWriteTime);
+        files.push_back(std::move(file));
+        wideNames.emplace_back(found.cFileName);
+    } while (::FindNextFileW(search.get(), &found));
+
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    for (const std::string& name : HistoryFilesToPrune(files, SecondsSince1970(now), limits)) {
+        size_t index = 0;
+        while (files[index].name != name) ++index;
+        const std::string shownName = AnsiFromUtf8(name);
+        // Gone meanwhile (another copy of the program pruned it) is as good
+        // as deleted.
+        const DWORD error = ::DeleteFileW((folder + L"\\" + wideNames[index]).c_str()) ? ERROR_SUCCESS : ::GetLastError();
+        if (error == ERROR_SUCCESS || IsMissingFileError(error)) {
+            outcome.deleted.push_back(shownName);
+            continue;
+        }
+        if (outcome.failure.empty())
+            outcome.failure = "The old run history file " + m_folder + "\\" + shownName +
+                              " could not be deleted: " + SystemErrorText(error);
+        outcome.notDeleted.push_back(shownName);
+    }
+    return outcome;
 }

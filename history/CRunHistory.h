@@ -17,6 +17,7 @@
 #pragma once
 
 #include "history/HistoryFileNames.h"
+#include "history/HistoryPruning.h"
 #include "history/RunRecord.h"
 #include "window/UniqueHandle.h"
 
@@ -38,7 +39,8 @@ public:
 
     // Appends the run's line, with one write, to the file (begun with the
     // header line when new). The computer and the user are filled in when
-    // left empty; the seconds are those from started to ended. Before the
+    // left empty; the seconds are the measured ones (measuredSeconds), else
+    // those from started to ended. Before the
     // write, a file past the size limit is renamed runs-<yyyy-mm-dd>.csv
     // (the ended date; runs-<date>-2.csv and on when that name is taken) and
     // a new one begins; when it cannot be renamed, the line goes to the old
@@ -62,6 +64,23 @@ public:
     // program left running wrote on after its copy was made), so that a run
     // keeps one copy. True when copied; a failure is told as for Record.
     bool RefreshKeptMessages(const std::string& messageFile, const std::string& keptName);
+
+    // What Prune did, names in the folder.
+    struct PruneOutcome {
+        std::vector<std::string> deleted;
+        // Files that could not be deleted (open in another program,
+        // read-only): they are tried again at the next prune.
+        std::vector<std::string> notDeleted;
+        // Why the first of them, or the listing of the folder, failed.
+        std::string failure;
+    };
+    // Deletes the kept messages and renamed history files that `limits` let
+    // go (HistoryFilesToPrune: older than the days, then the oldest beyond
+    // the size), oldest first. runs.csv, files of other names and everything
+    // in folders below stay. A missing folder has nothing to prune. Failures
+    // are only returned: the history's own failure (LastFailure) is not
+    // touched.
+    PruneOutcome Prune(const HistoryKeepLimits& limits);
 
     // The reason of the latest failure; empty once the history is written
     // again after the user was told.

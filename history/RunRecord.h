@@ -67,6 +67,10 @@ struct RunRecord {
     std::string outcome;           // kOutcome...
     std::string detail;            // result value, exit code or reason
     std::string messagesFile;      // name of the kept messages in the history folder, or empty
+    // How long the run took by a clock that is never set (RunStopwatch), when
+    // it was measured: the writer takes it for `seconds`, and otherwise the
+    // time from started to ended. Not a column of the file.
+    std::optional<long long> measuredSeconds;
 
     bool operator==(const RunRecord& other) const;
 };

@@ -19,6 +19,10 @@ struct BatchRun {
     // did not run).
     std::chrono::system_clock::time_point started;
     std::chrono::system_clock::time_point ended;
+    // How long the interpreter ran, in whole seconds, by a clock that is
+    // never set (RunStopwatch): the difference of the two times above is off
+    // when the clock is changed during the run.
+    long long seconds = 0;
     // True when the interpreter ran to its end; `exitCode` is then its code.
     bool ran = false;
     unsigned long exitCode = 0;

@@ -37,6 +37,7 @@ void RecordBatchRun(CRunHistory* history, const BatchRun& run, const char* kind)
     if (run.ran) {
         record.started = LocalTimeOf(run.started);
         record.ended = LocalTimeOf(run.ended);
+        record.measuredSeconds = run.seconds;
     } else {
         record.started = record.ended = CurrentLocalTime();
     }

@@ -1,5 +1,7 @@
 #include "install/InstallProcedures.h"
 
+#include "history/RunStopwatch.h"
+#include "install/CheckedFileWrite.h"
 #include "install/CommandLines.h"
 #include "install/CommandRunner.h"
 #include "install/DeviceTypesFile.h"
@@ -50,8 +52,10 @@ BatchRun Reported(BatchRun run, const std::string& message) {
 void RunFromWorkingDirectory(BatchRun& run) {
     ::SetCurrentDirectoryA(run.workingDirectory.c_str());
     const auto started = std::chrono::system_clock::now();
+    const RunStopwatch stopwatch;
     const std::optional<unsigned long> exitCode = RunInterpreterAndWait(run.commandLine, run.workingDirectory);
     if (!exitCode) return;
+    run.seconds = stopwatch.ElapsedSeconds();
     run.started = started;
     run.ended = std::chrono::system_clock::now();
     run.ran = true;
@@ -90,11 +94,13 @@ BatchRun InstallNewSystem(std::string& installDirectory, const std::string& call
     const std::string systemDirectory = SystemDirectoryPath(systemName);
     run.system = systemName;
     const std::string nameFile = ToLowerAscii(systemDirectory + "\\" + kSystemNameFile);
-    {
-        std::ofstream file(nameFile, std::ios::out | std::ios::trunc);
-        if (!file.is_open()) return Reported(std::move(run), install_messages::SetupFileNotOpened(nameFile));
-        file << systemName;
-    }
+    // The setup batch file and every later window take the system's name
+    // from this file: it is read back before anything runs.
+    const CheckedWrite written = WriteCheckedFile(nameFile, systemName);
+    if (written.result == CheckedWrite::Result::NotOpened)
+        return Reported(std::move(run), install_messages::SetupFileNotOpened(nameFile));
+    if (written.result == CheckedWrite::Result::NotWritten)
+        return Reported(std::move(run), install_messages::SetupFileNotWritten(nameFile, written.reason));
 
     run.workingDirectory = installDirectory;
     run.commandLine = SetupCommand(installDirectory, systemType, systemDirectory, systemName);

@@ -39,6 +39,9 @@ std::string NoFreeSystemNumber(const std::string& root, const std::string& baseN
     return "Could not open any " + root + "\\" + baseName + "nn subdirectories for output file";
 }
 std::string SetupFileNotOpened(const std::string& path) { return "Setup file " + path + " could not be opened"; }
+std::string SetupFileNotWritten(const std::string& path, const std::string& reason) {
+    return "Setup file " + path + " could not be written: " + reason + "\nThe setup batch file was not run.";
+}
 std::string UnsafeCallLetters(const std::string& characters) {
     return "The call letters may not contain " + DescribeCharacters(characters) + ".\n" + kNameCharacters;
 }

@@ -18,6 +18,8 @@ extern const char* const kInstallationSuccessful;
 std::string CannotCreateRoot(const std::string& root);
 std::string NoFreeSystemNumber(const std::string& root, const std::string& baseName);
 std::string SetupFileNotOpened(const std::string& path);
+// The name file was opened but does not hold the name; `reason` is a sentence.
+std::string SetupFileNotWritten(const std::string& path, const std::string& reason);
 std::string UnsafeCallLetters(const std::string& characters);
 std::string UnsafeSystemType(const std::string& characters);
 std::string UnsafeInstallDirectory(const std::string& directory, const std::string& characters);

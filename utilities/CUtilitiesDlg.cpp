@@ -426,6 +426,7 @@ void CUtilitiesDlg::BeginRecord(const std::string& programFile, const std::strin
     m_record.program = programFile;
     m_record.workingDirectory = workDir;
     m_bRecordOpen = true;
+    m_stopwatch.Restart();
 }
 
 void CUtilitiesDlg::FinishRecord(const char* outcome, const std::string& detail, bool tellFailure) {
@@ -434,6 +435,7 @@ void CUtilitiesDlg::FinishRecord(const char* outcome, const std::string& detail,
     m_bRecordOpen = false;
     if (m_history == nullptr) return;
     m_record.ended = CurrentLocalTime();
+    m_record.measuredSeconds = m_stopwatch.ElapsedSeconds();
     m_record.outcome = outcome;
     m_record.detail = detail;
     const std::string messageFile = m_record.workingDirectory + kMessageFileName;

@@ -6,6 +6,7 @@
 
 #include "catalogue/CUtilityCatalogue.h"
 #include "history/CRunHistory.h"
+#include "history/RunStopwatch.h"
 #include "controls/CStatusDisplay.h"
 #include "shared/AppIcons.h"
 #include "utilities/CHelpPopup.h"
@@ -164,6 +165,8 @@ protected:
     std::string m_strOperationName;
     RunRecord m_record;
     bool m_bRecordOpen = false;
+    // How long the run takes, whatever the clock of the PC does meanwhile.
+    RunStopwatch m_stopwatch;
     CResultPoller m_poller;
     int m_nTicks = 0;
 

@@ -28,6 +28,7 @@ TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
         {"[SAVED_SOURCE_PATH]\r\nSource=\" C:\\x \"\r\n", " C:\\x "},  // one pair of quotes taken off
         {"[SAVED_SOURCE_PATH]\r\nSource='C:\\x'\r\n", "C:\\x"},
         {"[SAVED_SOURCE_PATH]\r\nSource=\"C:\\x\r\n", "\"C:\\x"},  // a single quote stays
+        {"[SAVED_SOURCE_PATH]\r\nSource=\"\r\n", "\""},  // a lone quote is the value, not an empty pair
         {"[SAVED_SOURCE_PATH]\r\nSource=a=b\r\n", "a=b"},
         {"[SAVED_SOURCE_PATH]\r\nSourceX=1\r\nSource=2\r\nSource=3\r\n", "2"},  // the first of the key
         {"[SAVED_SOURCE_PATH]\r\nOther=1\r\n[SAVED_SOURCE_PATH]\r\nSource=2\r\n", std::nullopt},  // first section only
@@ -67,6 +68,8 @@ TEST(ProfileText, AChangeTouchesTheEntryLineOnly) {
         // Values the profile functions would change are quoted.
         {"[SAVED_SOURCE_PATH]\r\nSource=1\r\n", "", "[SAVED_SOURCE_PATH]\r\nSource=\r\n"},
         {"[SAVED_SOURCE_PATH]\r\nSource=1\r\n", "D:\\x ", "[SAVED_SOURCE_PATH]\r\nSource=\"D:\\x \"\r\n"},
+        {"[SAVED_SOURCE_PATH]\r\nSource=1\r\n", " D:\\x", "[SAVED_SOURCE_PATH]\r\nSource=\" D:\\x\"\r\n"},
+        {"[SAVED_SOURCE_PATH]\r\nSource=1\r\n", "\"", "[SAVED_SOURCE_PATH]\r\nSource=\"\r\n"},
         {"[SAVED_SOURCE_PATH]\r\nSource=1\r\n", "'D:\\x'", "[SAVED_SOURCE_PATH]\r\nSource=\"'D:\\x'\"\r\n"},
         {"[SAVED_SOURCE_PATH]\r\nSource=1\r\n", "D:\\a b", "[SAVED_SOURCE_PATH]\r\nSource=D:\\a b\r\n"},
     };

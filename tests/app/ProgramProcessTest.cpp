@@ -1,6 +1,6 @@
 // The real program as separate processes: one copy at a time, the install
-// directory remembered across starts, and the server check against a real
-// process named like the server.
+// directory remembered across starts, the history pruned at the start, and
+// the server check against a real process named like the server.
 #include "app/CInstallUtilityApp.h"
 #include "app/CInstallUtilityDlg.h"
 #include "app/CInstanceMutex.h"
@@ -136,6 +136,78 @@ TEST_F(ProgramProcessTest, DirectoryIsRememberedAcrossStarts) {
     EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), "E:\\rova_install_2.30\\install4400");
     ::PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_TRUE(again.WaitForExit(10000));
+}
+
+// At its start the program deletes the history's files that the limits of
+// its configuration let go, before its main window shows: kept messages and
+// renamed history files too old, then the oldest beyond the size. runs.csv
+// and what the history does not own stay, however old.
+TEST_F(ProgramProcessTest, StartPrunesTheHistoryWithinTheConfiguredLimits) {
+    const std::string history = dir / "history";
+    ASSERT_TRUE(::CreateDirectoryA(history.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryA((history + "\\launches").c_str(), nullptr));
+    testenv::WriteFile(dir / "TarselInstallUtility.ini",
+                       "SYSTEM_PATH C:\\oxa\r\n\r\n[HISTORY]\r\nKEEP_DAYS = 30\r\nKEEP_MB=1\r\n");
+    const struct {
+        const char* name;
+        size_t bytes;
+        double daysAgo;
+    } files[] = {
+        {"runs.csv", 2000000, 800},
+        {"pending-runs.csv", 10, 800},
+        {"launches\\rova-rk701.txt", 10, 800},
+        {"20250101-100000-rova-rk701-Get Version.txt", 10, 400},
+        {"runs-2026-10-01.csv", 10, 31},
+        {"20261201-100000-rova-rk701-Burn Software.txt", 600000, 5},
+        {"20261210-100000-rova-rk701-Get Revision.txt", 600000, 2},
+    };
+    for (const auto& file : files) {
+        testenv::WriteFile(history + "\\" + file.name, std::string(file.bytes, 'x'));
+        ASSERT_TRUE(testenv::SetLastWriteDaysAgo(history + "\\" + file.name, file.daysAgo)) << file.name;
+    }
+
+    testenv::ChildProcess run;
+    ASSERT_TRUE(Start(run));
+    HWND hwnd = ui::WaitForDialog(kMainCaption, run.id());
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(testenv::FilesBelow(history),
+              (std::vector<std::string>{"20261210-100000-rova-rk701-Get Revision.txt", "launches\\rova-rk701.txt",
+                                        "pending-runs.csv", "runs.csv"}));
+    ::PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(run.WaitForExit(10000));
+}
+
+// A limit that is no number is told at the start and deletes nothing; the
+// other limit still holds.
+TEST_F(ProgramProcessTest, ALimitThatIsNoNumberIsToldAndDeletesNothing) {
+    const std::string history = dir / "history";
+    ASSERT_TRUE(::CreateDirectoryA(history.c_str(), nullptr));
+    const std::string settings = dir / "TarselInstallUtility.ini";
+    testenv::WriteFile(settings, "[HISTORY]\r\nKEEP_DAYS=one year\r\nKEEP_MB=1\r\n");
+    // Both far older than a year; the older one alone is more than a megabyte.
+    const std::string old = history + "\\20210101-100000-rova-rk701-Get Version.txt";
+    const std::string big = history + "\\runs-2020-01-01.csv";
+    testenv::WriteFile(old, "x");
+    testenv::WriteFile(big, std::string(1100000, 'x'));
+    ASSERT_TRUE(testenv::SetLastWriteDaysAgo(old, 1000));
+    ASSERT_TRUE(testenv::SetLastWriteDaysAgo(big, 2000));
+
+    testenv::ChildProcess run;
+    ASSERT_TRUE(Start(run));
+    const ui::MessageBoxInfo box = ui::WaitForMessageBox(run.id());
+    ASSERT_NE(box.hwnd, nullptr);
+    EXPECT_EQ(box.caption, "Tarsel Install Utility");
+    EXPECT_EQ(box.text, "KEEP_DAYS=one year in the [HISTORY] section of " + settings +
+                            " is not a whole number of days, so no run history file is deleted for its age. Write a "
+                            "number of days (0: no limit).");
+    EXPECT_TRUE(box.hasIcon);
+    EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+    HWND hwnd = ui::WaitForDialog(kMainCaption, run.id());
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_TRUE(testenv::FileExists(old));
+    EXPECT_FALSE(testenv::FileExists(big));
+    ::PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(run.WaitForExit(10000));
 }
 
 // A library named like a system library, beside the program (a folder the

@@ -149,12 +149,13 @@ TEST_F(ProfileFileTest, OurReadsAndWritesAgreeWithTheProfileFunctions) {
         "[SAVED_SOURCE_PATH]\r\nSource=\" C:\\x \"\r\n",
         "[SAVED_SOURCE_PATH]\r\nSource='C:\\x'\r\n",
         "[SAVED_SOURCE_PATH]\r\nSource=\"C:\\x\r\n",
+        "[SAVED_SOURCE_PATH]\r\nSource=\"\r\n",
         "[SAVED_SOURCE_PATH]\r\nSourceX=1\r\nSource=a=b\r\nSource=3\r\n",
         "[SAVED_SOURCE_PATH]\r\nOther=1\r\n[SAVED_SOURCE_PATH]\r\nSource=2\r\n",
         "; c\r\n  X Y\r\n\r\n[SAVED_SOURCE_PATH]\r\n\r\nB=1\r\n[Next]\r\nSource=9\r\n",
         "\xEF\xBB\xBF[SAVED_SOURCE_PATH]\r\nSource=C:\\x\r\n",
     };
-    const char* const values[] = {"D:\\install4400", "", "D:\\x ", " D:\\x", "'D:\\x'", "\"D:\\x\"", "D:\\a b=c"};
+    const char* const values[] = {"D:\\install4400", "", "D:\\x ", " D:\\x", "'D:\\x'", "\"D:\\x\"", "D:\\a b=c", "\""};
     const CProfileFile profile(path, 1024);
     auto read = [&] {
         std::string value;

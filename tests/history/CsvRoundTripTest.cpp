@@ -168,3 +168,29 @@ TEST(CsvRoundTrip, FieldsAreQuotedOnlyWhenNeeded) {
     };
     for (const Case& c : cases) EXPECT_EQ(EncodeCsvField(c.value), c.field) << c.value;
 }
+
+TEST(CsvRoundTrip, SecondsReadBackAsWrittenAndNeverNegative) {
+    struct Case {
+        long long seconds;
+        const char* field;
+        long long read;
+    } cases[] = {
+        {67, "67", 67},
+        {0, "0", 0},
+        // A clock set back during a run: written as no time at all, so the
+        // line stays one that the reader takes.
+        {-5, "0", 0},
+        {999999999999999, "999999999999999", 999999999999999},
+    };
+    for (const Case& c : cases) {
+        RunRecord run = SampleRun();
+        run.seconds = c.seconds;
+        const std::string line = RunRecordLine(run);
+        const std::vector<std::vector<std::string>> plain = ReadPlainCsv(line);
+        ASSERT_EQ(plain.size(), 1u) << c.seconds;
+        EXPECT_EQ(plain[0][kColumnSeconds], c.field) << c.seconds;
+        const std::vector<RunRecord> read = ReadRunHistory(RunHistoryHeaderLine() + line);
+        ASSERT_EQ(read.size(), 1u) << c.seconds;
+        EXPECT_EQ(read[0].seconds, c.read) << c.seconds;
+    }
+}

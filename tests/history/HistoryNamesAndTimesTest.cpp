@@ -33,7 +33,10 @@ TEST(LocalTime, TextsThatAreNoMomentAreRefused) {
                              "2026-13-01T00:00:00+00:00", "2026-00-01T00:00:00+00:00", "2025-02-29T00:00:00+00:00",
                              "2026-04-31T00:00:00+00:00", "2026-01-01T24:00:00+00:00", "2026-01-01T00:60:00+00:00",
                              "2026-01-01T00:00:00+19:00", "2026-01-01T00:00:00+01:60", "2026-01-01T00:00:00 01:00",
-                             "2026-01-01T00:00:0a+00:00", "+026-01-01T00:00:00+00:00", "2026-12-12T21:48:08+01:00x"})
+                             "2026-01-01T00:00:0a+00:00", "+026-01-01T00:00:00+00:00", "2026-12-12T21:48:08+01:00x",
+                             // 2100 is no leap year (a century not divisible by 400); a leap
+                             // second is 60, never 61.
+                             "2100-02-29T00:00:00+00:00", "2026-12-31T23:59:61+00:00"})
         EXPECT_FALSE(ParseIsoTime(text).has_value()) << text;
     EXPECT_TRUE(ParseIsoTime("2000-02-29T00:00:00+00:00").has_value());
 }
@@ -76,6 +79,7 @@ TEST(HistoryFileNames, KeptMessagesNameIsSafeForEverySystemAndOperation) {
         {"a\\b", "c:d*e?f\"g<h>i|j", "20261212-214808-a_b-c_d_e_f_g_h_i_j.txt"},
         {"..\\..\\evil", "x", "20261212-214808-.._.._evil-x.txt"},
         {"tab\there", "line\r\nend\x7F", "20261212-214808-tab_here-line__end_.txt"},
+        {"\x1F", "unit\x1F" "separator", "20261212-214808-_-unit_separator.txt"},
         {"Z\xC3\xBCrich", "setup.bat", "20261212-214808-Z\xC3\xBCrich-setup.bat.txt"},
         {"", "", "20261212-214808--.txt"},
     };

@@ -72,10 +72,14 @@ TEST(RunHistoryReader, MalformedLinesAreSkippedAndTheirNeighboursKept) {
         {"too few fields", "2026-03-29T01:05:00+01:00,x,y\r\n"},
         {"too many fields", valid + "s,o,v,p,w,COMPLETED,d,m,extra\r\n"},
         {"one field too many far along", valid + std::string(200, ',') + "\r\n"},
+        // The extra field is the last one the reader takes in before it gives
+        // up on the line: its doubled quote is undone in the reader's last buffer.
+        {"one field too many, its quote doubled", valid + "s,o,v,p,w,COMPLETED,d,m,\"x\"\"y\"\r\n"},
         {"started not a time", "yesterday" + valid.substr(25) + "s,o,v,p,w,COMPLETED,d,m\r\n"},
         {"started not a date", "2026-02-30T01:05:00+01:00" + valid.substr(25) + "s,o,v,p,w,COMPLETED,d,m\r\n"},
         {"seconds not a number", valid.substr(0, 52) + "3.5,PC,me,operation,s,o,v,p,w,COMPLETED,d,m\r\n"},
         {"seconds negative", valid.substr(0, 52) + "-3,PC,me,operation,s,o,v,p,w,COMPLETED,d,m\r\n"},
+        {"seconds of 16 digits", valid.substr(0, 52) + "1234567890123456,PC,me,operation,s,o,v,p,w,COMPLETED,d,m\r\n"},
         {"quote inside an unquoted field", valid + "s\"x,o,v,p,w,COMPLETED,d,m\r\n"},
         {"text after a closing quote", valid + "\"s\"x,o,v,p,w,COMPLETED,d,m\r\n"},
         {"lone carriage return", valid + "s,o,v,p,w,COMPLETED,d\rm,m\r\n"},
@@ -98,6 +102,7 @@ TEST(RunHistoryReader, HeaderAndByteOrderMarkAreNotRunsAndEmptyTextHasNone) {
     // A spreadsheet that saved the file may have put a byte-order mark first,
     // and line feeds alone are taken as line ends.
     EXPECT_EQ(ReadRunHistory("\xEF\xBB\xBF" + RunHistoryHeaderLine() + line).size(), 1u);
+    EXPECT_EQ(ReadRunHistory("\xEF\xBB\xBF" + line).size(), 1u);
     EXPECT_EQ(ReadRunHistory(line + RunHistoryHeaderLine() + line).size(), 2u);
     std::string lineFeedsOnly = RunHistoryHeaderLine() + line;
     for (size_t at = lineFeedsOnly.find("\r\n"); at != std::string::npos; at = lineFeedsOnly.find("\r\n"))

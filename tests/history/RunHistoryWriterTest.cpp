@@ -1,7 +1,8 @@
 // The history writer on real files in the test's Windows environment: the
 // file and its header, one line per run, a torn line left by a crash or a
 // line ended by a bare line feed, a file another process holds open, the
-// renaming past the size limit and the kept messages.
+// renaming past the size limit, the kept messages, the seconds a run took
+// and the pruning of old files.
 #include "history/CRunHistory.h"
 #include "history/RunEnvironment.h"
 #include "history/RunHistoryReader.h"
@@ -14,6 +15,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -308,6 +311,117 @@ TEST_F(RunHistoryWriterTest, FolderThatCannotBeMadeIsToldWithItsReason) {
     EXPECT_EQ(history.KeepMessages(messages, {2026, 1, 1, 0, 0, 0, 0}, "s", "o"), "");
     EXPECT_FALSE(history.TakeFailureToTell().has_value());  // already told
     ::DeleteFileA(folder.c_str());
+}
+
+TEST_F(RunHistoryWriterTest, SecondsAreTheMeasuredOnesWhenGivenElseTheClocks) {
+    struct Case {
+        const char* name;
+        LocalTime started;
+        LocalTime ended;
+        std::optional<long long> measured;
+        long long seconds;
+    } cases[] = {
+        {"not measured: from the clock", {2026, 12, 12, 21, 48, 8, 60}, {2026, 12, 12, 21, 49, 15, 60}, {}, 67},
+        {"the clock set back an hour during the run",
+         {2026, 12, 12, 21, 48, 8, 60},
+         {2026, 12, 12, 20, 49, 15, 60},
+         62,
+         62},
+        {"the clock set ahead a day during the run",
+         {2026, 12, 12, 21, 48, 8, 60},
+         {2026, 12, 13, 21, 49, 15, 60},
+         67,
+         67},
+        {"measured as no time", {2026, 12, 12, 21, 48, 8, 60}, {2026, 12, 12, 21, 48, 9, 60}, 0, 0},
+        {"set back and not measured", {2026, 12, 12, 21, 48, 8, 60}, {2026, 12, 12, 20, 49, 15, 60}, {}, 0},
+    };
+    CRunHistory history(folder);
+    for (const Case& c : cases) {
+        RunRecord run = MakeRun(c.name, 10);
+        run.started = c.started;
+        run.ended = c.ended;
+        run.measuredSeconds = c.measured;
+        ASSERT_TRUE(history.Record(run)) << c.name;
+    }
+    const std::vector<RunRecord> runs = ReadRuns();
+    ASSERT_EQ(runs.size(), std::size(cases));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].system, cases[i].name);
+        EXPECT_EQ(runs[i].seconds, cases[i].seconds) << cases[i].name;
+        EXPECT_EQ(runs[i].ended, cases[i].ended) << cases[i].name;
+    }
+}
+
+namespace {
+
+// Writes `bytes` bytes to `path` and dates its last write `daysAgo` days back.
+void WriteDatedFile(const std::string& path, size_t bytes, double daysAgo) {
+    testenv::WriteFile(path, std::string(bytes, 'x'));
+    ASSERT_TRUE(testenv::SetLastWriteDaysAgo(path, daysAgo)) << path;
+}
+
+}  // namespace
+
+TEST_F(RunHistoryWriterTest, PruneDeletesTheOldThenTheOldestBeyondTheSizeOfOnlyWhatTheHistoryOwns) {
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryA((folder + "\\launches").c_str(), nullptr));
+    // What the history does not own, however old.
+    WriteDatedFile(folder + "\\runs.csv", 5000, 900);
+    WriteDatedFile(folder + "\\pending-runs.csv", 5000, 900);
+    WriteDatedFile(folder + "\\notes.csv", 5000, 900);
+    WriteDatedFile(folder + "\\launches\\kqed-mx01.txt", 5000, 900);
+    // Past the 30 days.
+    WriteDatedFile(folder + "\\20250101-100000-kqed-mx01-Get Version.txt", 10, 400);
+    WriteDatedFile(folder + "\\runs-2025-01-01.csv", 10, 31);
+    // Within them, 3000 bytes together: the oldest go until 2000 are left.
+    WriteDatedFile(folder + "\\20261101-100000-kqed-mx01-Burn Software.txt", 1000, 20);
+    WriteDatedFile(folder + "\\runs-2026-11-15.csv", 1000, 10);
+    WriteDatedFile(folder + "\\20261201-100000-rova-rk701-Get Version.txt", 500, 2);
+    WriteDatedFile(folder + "\\20261211-100000-rova-rk701-Get Revision.txt", 500, 1);
+
+    HistoryKeepLimits limits;
+    limits.days = 30;
+    limits.bytes = 2000;
+    const CRunHistory::PruneOutcome outcome = CRunHistory(folder).Prune(limits);
+    EXPECT_EQ(outcome.deleted, (std::vector<std::string>{"20250101-100000-kqed-mx01-Get Version.txt",
+                                                         "runs-2025-01-01.csv",
+                                                         "20261101-100000-kqed-mx01-Burn Software.txt"}));
+    EXPECT_TRUE(outcome.notDeleted.empty());
+    EXPECT_EQ(outcome.failure, "");
+    EXPECT_EQ(testenv::FilesBelow(folder), (std::vector<std::string>{"20261201-100000-rova-rk701-Get Version.txt",
+                                                         "20261211-100000-rova-rk701-Get Revision.txt",
+                                                         "launches\\kqed-mx01.txt", "notes.csv",
+                                                         "pending-runs.csv", "runs-2026-11-15.csv", "runs.csv"}));
+
+    // Within the defaults nothing more goes.
+    EXPECT_TRUE(CRunHistory(folder).Prune(HistoryKeepLimits()).deleted.empty());
+    EXPECT_EQ(testenv::FilesBelow(folder).size(), 7u);
+}
+
+TEST_F(RunHistoryWriterTest, PruneLeavesAFileInUseForLaterAndAMissingFolderHasNothingToPrune) {
+    EXPECT_EQ(CRunHistory(folder).Prune(HistoryKeepLimits()).failure, "");
+    EXPECT_FALSE(testenv::DirectoryExists(folder));
+
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string held = folder + "\\20250101-100000-kqed-mx01-Get Version.txt";
+    WriteDatedFile(held, 10, 400);
+    WriteDatedFile(folder + "\\20250102-100000-kqed-mx01-Get Version.txt", 10, 399);
+    {
+        // Open in another program that does not share deleting.
+        win::UniqueHandleKernel open(::CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(open);
+        const CRunHistory::PruneOutcome outcome = CRunHistory(folder).Prune(HistoryKeepLimits());
+        EXPECT_EQ(outcome.deleted, std::vector<std::string>{"20250102-100000-kqed-mx01-Get Version.txt"});
+        EXPECT_EQ(outcome.notDeleted, std::vector<std::string>{"20250101-100000-kqed-mx01-Get Version.txt"});
+        EXPECT_EQ(outcome.failure, "The old run history file " + held + " could not be deleted: " +
+                                       SystemErrorText(ERROR_SHARING_VIOLATION));
+        EXPECT_TRUE(testenv::FileExists(held));
+    }
+    // Released: the next prune deletes it.
+    EXPECT_EQ(CRunHistory(folder).Prune(HistoryKeepLimits()).deleted,
+              std::vector<std::string>{"20250101-100000-kqed-mx01-Get Version.txt"});
+    EXPECT_TRUE(testenv::FilesBelow(folder).empty());
 }
 
 TEST(RunEnvironment, LocalTimeIsTheSameMomentAsUtc) {

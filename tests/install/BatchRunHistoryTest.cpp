@@ -1,8 +1,10 @@
 // Install, update and package runs recorded in the run history by the three
 // batch windows on their real templates: a setup, upgrade or package batch
 // file that succeeds (and takes a couple of seconds), one that ends with exit
-// code 3, and one that is missing, which is refused and leaves no line. The
-// file is read back with the history's own reader.
+// code 3, and one that is missing, which is refused and leaves no line; a
+// run's seconds are those it took, whatever the clock did. The file is read
+// back with the history's own reader.
+#include "install/BatchRunRecord.h"
 #include "install/CInstallAppsDlg.h"
 #include "install/CInstallSystemDlg.h"
 #include "install/CUpdateSystemDlg.h"
@@ -21,6 +23,8 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -84,7 +88,9 @@ protected:
             EXPECT_LE(before, UtcSeconds(run.started)) << i;
             EXPECT_LE(UtcSeconds(run.started), UtcSeconds(run.ended)) << i;
             EXPECT_LE(UtcSeconds(run.ended), after) << i;
-            EXPECT_EQ(run.seconds, UtcSeconds(run.ended) - UtcSeconds(run.started)) << i;
+            // Measured apart from the clock, whose whole seconds at the start
+            // and the end may round the other way.
+            EXPECT_LE(std::llabs(run.seconds - (UtcSeconds(run.ended) - UtcSeconds(run.started))), 1) << i;
             // The successful batch file takes about two seconds.
             if (std::string(want.outcome) == "SUCCEEDED") {
                 EXPECT_GE(run.seconds, 1) << i;
@@ -231,6 +237,26 @@ TEST_F(BatchRunHistoryTest, AnUnwritableHistoryIsToldOnceAndLosesNoRun) {
         EXPECT_EQ(run.operation, "setup.bat");
         EXPECT_EQ(run.outcome, "SUCCEEDED");
     }
+}
+
+// The clock set back an hour while a setup batch file ran: the run's line
+// gives the seconds it took, not the difference of the clock's times.
+TEST_F(BatchRunHistoryTest, SecondsAreThoseTheRunTookWhateverTheClockDid) {
+    BatchRun run;
+    run.batchFile = lowerSource + "\\OXASETUP-RK7.bat";
+    run.system = "rova-rk701";
+    run.commandLine = "\"" + lowerSource + "\\OXASETUP-RK7\" C:\\oxa\\rova-rk701 rova-rk701";
+    run.workingDirectory = lowerSource;
+    run.started = std::chrono::system_clock::now();
+    run.ended = run.started - std::chrono::hours(1) + std::chrono::seconds(42);
+    run.seconds = 42;
+    run.ran = true;
+    RecordBatchRun(&history, run, kRunKindInstall);
+    const std::vector<RunRecord> runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].outcome, "SUCCEEDED");
+    EXPECT_EQ(runs[0].seconds, 42);
+    EXPECT_EQ(UtcSeconds(runs[0].ended) - UtcSeconds(runs[0].started), -3600 + 42);
 }
 
 }  // namespace

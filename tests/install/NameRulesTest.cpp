@@ -47,6 +47,7 @@ TEST(UnsafePathCharacters, RefusesWhatQuotesCannotProtect) {
         {"C:\\%TEMP%\\x", "%"},
         {"C:\\a\"b", "\""},
         {"C:\\a\tb", "\t"},
+        {"C:\\a\x7F" "b", "\x7F"},  // DEL is a control character too
     };
     for (const Case& c : cases) EXPECT_EQ(UnsafePathCharacters(c.path), c.refused) << c.path;
 }

@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,37 @@ bool DirectoryExists(const std::string& path) {
 
 bool CopyFileTo(const std::string& from, const std::string& to) {
     return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+}
+
+bool SetLastWriteDaysAgo(const std::string& path, double daysAgo) {
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    const unsigned long long nowTicks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    const long long ago = static_cast<long long>(daysAgo * 24 * 60 * 60) * 10000000LL;
+    const unsigned long long ticks = nowTicks - static_cast<unsigned long long>(ago);
+    const FILETIME written{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(ticks >> 32)};
+    const win::UniqueHandleKernel file(::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES,
+                                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file && ::SetFileTime(file.get(), nullptr, nullptr, &written);
+}
+
+std::vector<std::string> FilesBelow(const std::string& directory) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    const win::UniqueFindHandle search(::FindFirstFileA((directory + "\\*").c_str(), &found));
+    if (!search) return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            for (const std::string& inner : FilesBelow(directory + "\\" + name)) names.push_back(name + "\\" + inner);
+        } else {
+            names.push_back(name);
+        }
+    } while (::FindNextFileA(search.get(), &found));
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 ChildProcess::~ChildProcess() { Kill(); }

@@ -40,6 +40,12 @@ std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 bool CopyFileTo(const std::string& from, const std::string& to);
+// Dates the last write of the file `path` `daysAgo` days before now. False
+// when it could not.
+bool SetLastWriteDaysAgo(const std::string& path, double daysAgo);
+// The names of the files in `directory` and, as "<subdirectory>\<name>", in
+// its subdirectories, sorted; none when it does not exist.
+std::vector<std::string> FilesBelow(const std::string& directory);
 
 // A started process, ended (TerminateProcess) when the object goes unless it
 // has ended by itself.

@@ -27,6 +27,8 @@ TEST(ProgramFileFor, BareNamesGetTheFirstExistingExtensionInSpawnOrder)
         {"C:\\s\\v\\getver.exe", {"C:\\s\\v\\getver.bat"}, "C:\\s\\v\\getver.exe"},
         // A dot in a directory name is no extension.
         {"C:\\s\\rk7sw 1.2\\burn", {"C:\\s\\rk7sw 1.2\\burn.cmd"}, "C:\\s\\rk7sw 1.2\\burn.cmd"},
+        // Nor in one ended by a forward slash, which Windows takes as a separator too.
+        {"C:\\s\\rk7sw 1.2/burn", {"C:\\s\\rk7sw 1.2/burn.cmd"}, "C:\\s\\rk7sw 1.2/burn.cmd"},
     };
     for (const Case& c : cases) {
         const auto exists = [&](const std::string& path) { return c.files.count(path) > 0; };

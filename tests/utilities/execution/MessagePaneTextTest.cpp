@@ -32,6 +32,10 @@ std::vector<std::string> Files()
         "return then ctrl-z\r\x1A" "x",
         std::string(254, 'a') + "\r\n" + std::string(255, 'b') + "\r\n" + std::string(600, 'c') + " \r\n",
         std::string(254, 'd') + "\r" + "e\r\n",
+        // A CR LF line that fills a piece to its last byte, then a line that
+        // begins with a NUL byte in the next piece.
+        std::string(254, 'f') + "\r\n" + "\0after the full piece\r\n"s,
+        std::string(253, 'g') + "\r\n" + "\0one byte short of a full piece\r\n"s,
         "   \r\n   ",
         "line\n\nunix ends\n \n",
     };

@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"Result: Success\n", "OPERATION COMPLETED"},
         ResultCase{"RESULT:success", "OPERATION COMPLETED"},
         ResultCase{"result :\t Success \r\n", "OPERATION COMPLETED"},
+        // CR LF written in text mode: the carriage return before the line end stays.
+        ResultCase{"Result: Success\r\r\n", "OPERATION COMPLETED"},
         ResultCase{"Result: Successful\n", "OPERATION ERROR"},
         ResultCase{"Result: FAILED\n", "OPERATION ERROR"},
         ResultCase{"Result Success\n", "OPERATION ERROR"},  // no colon: the whole line is the value
