@@ -4,8 +4,7 @@
 #include "app/CProfileFile.h"
 #include "app/HistorySettings.h"
 #include "app/PlatformName.h"
-#include "app/SettingsPath.h"
-#include "shared/ProgramPath.h"
+#include "shared/ConfigurationFolder.h"
 #include "utilities/runs/RunsLeftBehind.h"
 #include "window/AppContext.h"
 #include "window/AppMessageBox.h"
@@ -22,7 +21,7 @@ constexpr int kHistorySettingBufferSize = 64;
 }  // namespace
 
 CInstallUtilityApp::CInstallUtilityApp(const char* instanceName)
-    : m_runHistory(HistoryFolderOf(ProgramDirectoryOf(GetProgramPath()))),
+    : m_runHistory(HistoryFolderOf(ConfigurationFolder())),
       m_launchRecords(LaunchRecordsFolderOf(m_runHistory.Folder())) {
     win::CAppContext::SetAppName(kApplicationName);
     m_instanceGuard.emplace(instanceName);
@@ -57,7 +56,7 @@ bool CInstallUtilityApp::InitInstance() {
 }
 
 void CInstallUtilityApp::PruneHistory() {
-    const std::string settingsPath = SettingsPathFromProgramPath(GetProgramPath());
+    const std::string settingsPath = ConfigurationFilePath();
     const CProfileFile settings(settingsPath, kHistorySettingBufferSize);
     std::string days;
     std::string megabytes;

@@ -41,7 +41,7 @@ public:
 
     DWORD m_dwPlatformId = 0;
     std::string m_strInstallDir;
-    // The run history beside the program, shared by every window that runs something.
+    // The run history in the configuration folder, shared by every window that runs something.
     CRunHistory m_runHistory;
     // The records of the operation programs launched by every copy of the
     // tool, in the history folder.

@@ -6,13 +6,17 @@
 #include "app/CProcessList.h"
 #include "app/CProfileFile.h"
 #include "app/CSettingsWriter.h"
+#include "app/DirectoryText.h"
 #include "app/SettingsPath.h"
 #include "history/RunHistoryMenu.h"
-#include "catalogue/PathHelpers.h"
+#include "history/TextConversion.h"
 #include "install/CInstallAppsDlg.h"
 #include "install/CInstallSystemDlg.h"
 #include "install/CUpdateSystemDlg.h"
+#include "install/InstallTexts.h"
+#include "install/NameRules.h"
 #include "resources/resource.h"
+#include "shared/ConfigurationFolder.h"
 #include "shared/ProgramPath.h"
 #include "utilities/CUtilitiesDlg.h"
 #include "window/AppContext.h"
@@ -24,6 +28,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -31,26 +36,61 @@ const char* const kSettingsSection = "SAVED_SOURCE_PATH";
 const char* const kSettingsKey = "Source";
 const char* const kDeviceTypesFile = "oxadevicetypes.dat";
 constexpr int kSettingsBufferSize = 1024;
+// The timer that shows a message of a focus-loss notification once the
+// input that moved the focus has been handled, and how often it looks.
+constexpr UINT_PTR kPendingMessageTimer = 1;
+constexpr UINT kPendingMessageCheckMs = 50;
 
 std::string SaveFailedMessage(const std::string& settingsPath, const std::string& reason) {
     return "The install directory could not be saved in " + settingsPath + ": " + reason +
            ". It is used until the program ends, but the next start will not offer it.";
 }
 
+// The settings are a section of the site's configuration: without one,
+// nothing is made, so that a configuration deployed later is not taken for
+// one already in place.
+const char* const kNoConfigurationToSaveIn =
+    "there is no configuration file there yet, and the install directory is kept in it";
+
+bool IsFile(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Which configuration file is missing, where it goes, and where a sample is
+// (`sample` empty: none found).
+std::string NoConfigurationMessage(const std::string& folder, const std::string& programFolder,
+                                   const std::string& sample) {
+    std::string text = "The Utilities need the site's configuration file TarselInstallUtility.ini, which is neither "
+                       "in " + folder;
+    if (folder != programFolder) text += " nor beside the program in " + programFolder;
+    text += ". Put the site's configuration in " + folder + " as TarselInstallUtility.ini.";
+    if (sample.empty())
+        text += " No sample configuration (TarselInstallUtility.sample.ini) was found beside it or beside the program.";
+    else
+        text += " A sample to start from is " + sample + ".";
+    return text;
+}
+
 }  // namespace
 
-CInstallUtilityDlg::CInstallUtilityDlg(CInstallUtilityApp& app, HWND parent)
-    : CDialogBase(IDD_INSTALLUTILITY_DIALOG, parent), m_app(app) {}
+CInstallUtilityDlg::CInstallUtilityDlg(CInstallUtilityApp& app, HWND parent, FolderOpener opener)
+    : CDialogBase(IDD_INSTALLUTILITY_DIALOG, parent), m_app(app), m_openFolder(std::move(opener)) {}
 
 BOOL CInstallUtilityDlg::OnInitDialog() {
     win::CAppContext::SetMainWindow(GetHwnd());
     Bind(m_labelExample, IDC_EXAMPLE_LABEL);
     Bind(m_editInstallDir, IDC_INSTALL_DIR);
 
-    const std::string programPath = GetProgramPath();
-    m_strSettingsPath = SettingsPathFromProgramPath(programPath);
-    m_strConfigurationPath = ConfigurationPathFromProgramPath(programPath);
-    m_strProgramDirectory = ProgramDirectoryOf(programPath);
+    // The settings are a section of the configuration file in use.
+    m_strSettingsPath = ConfigurationFilePath();
+    m_strConfigurationPath = m_strSettingsPath;
+    m_strProgramDirectory = ProgramDirectoryOf(GetProgramPath());
 
     std::string directory;
     CProfileFile(m_strSettingsPath, kSettingsBufferSize).GetString(kSettingsSection, kSettingsKey, directory, "");
@@ -67,6 +107,11 @@ BOOL CInstallUtilityDlg::OnInitDialog() {
         }
     }
     AppendRunHistoryMenuItem(GetHwnd());
+    if (HMENU systemMenu = ::GetSystemMenu(GetHwnd(), FALSE)) {
+        const std::string openFolder = win::LoadResourceString(IDS_OPEN_CONFIGURATION_FOLDER);
+        if (!openFolder.empty())
+            ::AppendMenuA(systemMenu, MF_STRING, IDM_OPEN_CONFIGURATION_FOLDER, openFolder.c_str());
+    }
     m_hIcon.SetOn(GetHwnd());
 
     m_app.SetInstallDirectory(directory);
@@ -103,7 +148,12 @@ bool CInstallUtilityDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT&
     switch (message) {
     case WM_SYSCOMMAND:
         if (IsRunHistoryCommand(wParam)) {
-            ShowRunHistory(ProgramDirectoryOf(GetProgramPath()), GetHwnd());
+            ShowRunHistory(ConfigurationFolder(), GetHwnd());
+            result = 0;
+            return true;
+        }
+        if ((wParam & 0xFFF0) == IDM_OPEN_CONFIGURATION_FOLDER) {
+            OnOpenConfigurationFolder();
             result = 0;
             return true;
         }
@@ -132,6 +182,19 @@ void CInstallUtilityDlg::OnSysCommand(WPARAM) {
     about.DoModal();
 }
 
+void CInstallUtilityDlg::OnOpenConfigurationFolder() {
+    const std::string folder = FolderOf(m_strSettingsPath);
+    const DWORD attributes = ::GetFileAttributesA(folder.c_str());
+    std::string failure;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        failure = "It does not exist.";
+    else if (std::string reason = m_openFolder(Utf8FromAnsi(folder)); !reason.empty())
+        failure = reason + ".";
+    if (!failure.empty())
+        win::AppMessageBox("The configuration folder could not be opened:\n" + folder + "\n\n" + failure,
+                           MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CInstallUtilityDlg::OnPaint() {
     win::PaintContext paint(GetHwnd());
     ::SendMessageA(GetHwnd(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(paint.dc()), 0);
@@ -144,17 +207,51 @@ void CInstallUtilityDlg::OnPaint() {
 
 void CInstallUtilityDlg::SaveInstallDirectory(const std::string& directory) {
     CSettingsWriter settings(m_strSettingsPath);
-    if (settings.WriteString(kSettingsSection, kSettingsKey, directory) != CSettingsWriter::Outcome::Failed) {
+    std::string failure;
+    if (!IsFile(m_strSettingsPath))
+        failure = kNoConfigurationToSaveIn;
+    else if (settings.WriteString(kSettingsSection, kSettingsKey, directory) == CSettingsWriter::Outcome::Failed)
+        failure = settings.GetFailure();
+    if (failure.empty()) {
         m_strUnsavedDirectory.reset();
         return;
     }
     if (m_strUnsavedDirectory == directory) return;
     m_strUnsavedDirectory = directory;
-    win::AppMessageBox(SaveFailedMessage(m_strSettingsPath, settings.GetFailure()));
+    ShowAfterInput(SaveFailedMessage(m_strSettingsPath, failure));
+}
+
+void CInstallUtilityDlg::ShowAfterInput(std::string text) {
+    // A message box opened here would take the mouse button's release, and
+    // the click on the button that took the focus would be lost. A timer
+    // message comes only when no other message waits, so the click is
+    // handled first; while a button still holds the mouse, it waits on.
+    m_strPendingMessage = std::move(text);
+    ::SetTimer(GetHwnd(), kPendingMessageTimer, kPendingMessageCheckMs, nullptr);
+}
+
+void CInstallUtilityDlg::OnTimer(UINT_PTR timerId) {
+    if (timerId != kPendingMessageTimer || ::GetCapture() != nullptr) return;
+    ShowPendingMessage();
+}
+
+void CInstallUtilityDlg::ShowPendingMessage() {
+    ::KillTimer(GetHwnd(), kPendingMessageTimer);
+    if (!m_strPendingMessage) return;
+    const std::string text = std::move(*m_strPendingMessage);
+    m_strPendingMessage.reset();
+    win::AppMessageBox(text);
+}
+
+void CInstallUtilityDlg::OnCancel() {
+    // Done clicked right after the edit lost the focus: the message is
+    // still shown, before the window goes.
+    ShowPendingMessage();
+    EndDialog(IDCANCEL);
 }
 
 std::string CInstallUtilityDlg::TakenDirectory(const std::string& directory) const {
-    return AbsoluteDirectory(directory, m_strProgramDirectory);
+    return AbsoluteDirectory(DirectoryFromText(directory), m_strProgramDirectory);
 }
 
 std::string CInstallUtilityDlg::TakeEditedDirectory() {
@@ -207,6 +304,12 @@ bool CInstallUtilityDlg::CheckInstallDirectory() {
         win::AppMessageBox("Please enter an Install Directory before proceeding.   ");
         return false;
     }
+    // Said before the device-types file is looked for: even a share that
+    // holds it cannot be installed from.
+    if (IsNetworkPath(directory)) {
+        win::AppMessageBox(install_texts::NetworkInstallDirectory(directory));
+        return false;
+    }
     return CheckDeviceTypesFile(kDeviceTypesFile);
 }
 
@@ -231,7 +334,23 @@ bool CInstallUtilityDlg::IsNfsServerRunning(DWORD platformId) {
     return processes.FindProcess("Nfs_serv.EXE");
 }
 
+bool CInstallUtilityDlg::CheckConfiguration() {
+    if (IsFile(m_strConfigurationPath)) return true;
+    const std::string folder = FolderOf(m_strConfigurationPath);
+    std::string sample;
+    for (const std::string& candidate : {folder, m_strProgramDirectory}) {
+        const std::string path = candidate + "\\" + kSampleConfigurationFileName;
+        if (IsFile(path)) {
+            sample = path;
+            break;
+        }
+    }
+    win::AppMessageBox(NoConfigurationMessage(folder, m_strProgramDirectory, sample), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
 void CInstallUtilityDlg::OnUtilities() {
+    if (!CheckConfiguration()) return;
     if (!IsNfsServerRunning(m_app.m_dwPlatformId)) {
         win::AppMessageBox(win::LoadResourceString(IDS_NFS_NOT_RUNNING), MB_OK | MB_ICONEXCLAMATION);
         return;

@@ -5,6 +5,12 @@
 #include <chrono>
 #include <string>
 
+// Exit codes of an installer that succeeded and needs Windows to restart
+// (ERROR_SUCCESS_REBOOT_REQUIRED), or has started the restart itself
+// (ERROR_SUCCESS_REBOOT_INITIATED). A package batch file passes them on.
+inline constexpr unsigned long kExitCodeRestartRequired = 3010;
+inline constexpr unsigned long kExitCodeRestartStarted = 1641;
+
 struct BatchRun {
     // The batch file as found (full path with its extension); empty when it
     // was not looked for or not found.
@@ -28,6 +34,9 @@ struct BatchRun {
     unsigned long exitCode = 0;
     // Why the run was refused or failed, as told to the user; empty on success.
     std::string failure;
+    // True when the run succeeded with one of the restart exit codes above
+    // (package batch files only): Windows must restart.
+    bool restartNeeded = false;
 
-    bool Succeeded() const { return ran && exitCode == 0; }
+    bool Succeeded() const { return ran && (exitCode == 0 || restartNeeded); }
 };

@@ -48,6 +48,7 @@ void RecordBatchRun(CRunHistory* history, const BatchRun& run, const char* kind)
     record.workingDirectory = run.workingDirectory;
     if (run.Succeeded()) {
         record.outcome = kOutcomeSucceeded;
+        if (run.restartNeeded) record.detail = "exit code " + std::to_string(run.exitCode) + ": Windows must restart";
     } else {
         record.outcome = kOutcomeFailed;
         record.detail = run.ran ? "exit code " + std::to_string(run.exitCode) : run.failure;

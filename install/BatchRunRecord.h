@@ -5,8 +5,9 @@
 #include "install/BatchRun.h"
 
 // Records `run` of `kind` (kRunKindInstall, kRunKindUpdate, kRunKindPackage)
-// in `history`: SUCCEEDED when the interpreter ended with code 0, FAILED with
-// the exit code or the reason otherwise. A run refused before the interpreter
+// in `history`: SUCCEEDED when the interpreter ended with code 0 (or with a
+// restart code of a package, which the detail names), FAILED with the exit
+// code or the reason otherwise. A run refused before the interpreter
 // was asked to start is no run and is not recorded; nothing is recorded
 // without a history. A history that could not be written is told once.
 void RecordBatchRun(CRunHistory* history, const BatchRun& run, const char* kind);

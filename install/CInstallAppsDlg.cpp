@@ -4,7 +4,9 @@
 #include "install/CommandLines.h"
 #include "install/CommandRunner.h"
 #include "install/InstallProcedures.h"
+#include "install/InstallTexts.h"
 #include "resources/resource.h"
+#include "window/AppMessageBox.h"
 #include "window/UniqueHandle.h"
 
 #include <algorithm>
@@ -96,6 +98,10 @@ bool CInstallAppsDlg::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
 }
 
 void CInstallAppsDlg::OnOK() {
-    // Setup: the window stays open afterwards.
-    RecordBatchRun(m_history, RunPackageBatchFile(m_strInstallDir, m_strProgram, m_strBatch), kRunKindPackage);
+    // Setup: the window stays open afterwards. A success is told only when
+    // Windows must restart, once the run is recorded.
+    const BatchRun run = RunPackageBatchFile(m_strInstallDir, m_strProgram, m_strBatch);
+    RecordBatchRun(m_history, run, kRunKindPackage);
+    if (run.Succeeded() && run.restartNeeded)
+        win::AppMessageBox(install_texts::apps_window::BatchSucceededRestartNeeded(run.batchFile, run.exitCode));
 }

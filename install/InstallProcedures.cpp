@@ -164,6 +164,8 @@ BatchRun RunPackageBatchFile(const std::string& installDirectory, const std::str
     run.commandLine = PackageCommand(installDirectory, package, batchFile);
     RunFromWorkingDirectory(run);
     if (!run.ran) return Reported(std::move(run), apps_messages::kInterpreterNotStarted);
-    if (run.exitCode != 0) return Reported(std::move(run), apps_messages::BatchFailed(run.batchFile, run.exitCode));
+    run.restartNeeded = run.exitCode == kExitCodeRestartRequired || run.exitCode == kExitCodeRestartStarted;
+    if (run.exitCode != 0 && !run.restartNeeded)
+        return Reported(std::move(run), apps_messages::BatchFailed(run.batchFile, run.exitCode));
     return run;
 }

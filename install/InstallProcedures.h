@@ -27,6 +27,7 @@ BatchRun UpdateInstalledSystem(const std::string& installDirectory, const std::s
 
 // Runs the batch file `batchFile` of the package directory `package` (below
 // the install directory), from that directory, with no arguments. An empty
-// package or batch file is nothing to run.
+// package or batch file is nothing to run. Exit codes 3010 and 1641 are
+// successes that need a restart (restartNeeded), which the window tells.
 BatchRun RunPackageBatchFile(const std::string& installDirectory, const std::string& package,
                              const std::string& batchFile);

@@ -100,6 +100,10 @@ std::string BatchFailed(const std::string& path, unsigned long exitCode) {
     return "The batch file " + path + " ended with exit code " + std::to_string(exitCode) +
            ", so the package may not be installed completely.";
 }
+std::string BatchSucceededRestartNeeded(const std::string& path, unsigned long exitCode) {
+    return "The batch file " + path + " ended with exit code " + std::to_string(exitCode) +
+           ": the package was installed, and Windows must restart to finish the installation.";
+}
 }  // namespace apps_window
 
 }  // namespace install_texts

@@ -47,6 +47,7 @@ std::string PackageOutsideInstallDirectory(const std::string& package);
 extern const char* const kNothingToRun;
 std::string BatchMissing(const std::string& path);
 std::string BatchFailed(const std::string& path, unsigned long exitCode);
+std::string BatchSucceededRestartNeeded(const std::string& path, unsigned long exitCode);
 extern const char* const kInterpreterNotStarted;
 }  // namespace apps_window
 

@@ -19,9 +19,12 @@
 // Strings
 #define IDS_ABOUTBOX 101
 #define IDS_NFS_NOT_RUNNING 102
+#define IDS_OPEN_CONFIGURATION_FOLDER 103
 
-// System menu command that opens the About box
+// System menu commands of the main window (multiples of 16, as system-menu
+// commands must be): the About box, and the configuration folder in use
 #define IDM_ABOUTBOX 0x0010
+#define IDM_OPEN_CONFIGURATION_FOLDER 0x0020
 
 // Main window (102)
 #define IDC_INSTALL_SYSTEM 1000

@@ -5,6 +5,7 @@
 #include "history/RunHistoryMenu.h"
 #include "history/TextConversion.h"
 #include "resources/resource.h"
+#include "shared/ConfigurationFolder.h"
 #include "shared/ProgramPath.h"
 #include "shared/SystemName.h"
 #include "utilities/LaunchChecks.h"
@@ -51,7 +52,7 @@ std::string InDirectory(const std::string& directory, const char* name) {
 CUtilitiesDlg::CUtilitiesDlg(CLaunchRecords& launches, CRunHistory* history, HWND parent)
     : CDialogBase(IDD_UTILITIES, parent), m_launches(launches), m_history(history) {}
 
-std::string CUtilitiesDlg::ConfigurationPath() const { return m_strAppDir + kConfigurationFileName; }
+std::string CUtilitiesDlg::ConfigurationPath() const { return ConfigurationFilePath(); }
 
 BOOL CUtilitiesDlg::OnInitDialog() {
     Bind(m_comboFilter, IDC_FILTER);
@@ -631,7 +632,7 @@ bool CUtilitiesDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         return true;
     case WM_SYSCOMMAND:
         if (IsRunHistoryCommand(wParam)) {
-            ShowRunHistory(m_strAppDir, GetHwnd());
+            ShowRunHistory(ConfigurationFolder(), GetHwnd());
             return true;
         }
         return CDialogBase::OnMessage(message, wParam, lParam, result);

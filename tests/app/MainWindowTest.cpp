@@ -5,6 +5,7 @@
 #include "app/CInstallUtilityDlg.h"
 #include "app/CProfileFile.h"
 #include "resources/resource.h"
+#include "shared/ConfigurationFolder.h"
 #include "window/UniqueHandle.h"
 
 #include "ModalRunner.h"
@@ -63,15 +64,16 @@ int CountFiles(const std::string& pattern) {
     return count;
 }
 
+// A configuration without the settings section.
+const char* const kConfigurationWithoutSettings = "SYSTEM_PATH C:\\oxa\r\n";
+
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ::DeleteFileA(settingsPath.c_str());
-        app.CheckPlatform();
-    }
+    void SetUp() override { app.CheckPlatform(); }
     void TearDown() override {
         ::SetFileAttributesA(settingsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileA(settingsPath.c_str());
+        testenv::RemoveTree(DataFolder());
     }
 
     // Types `directory` into the install-directory edit and moves the focus
@@ -93,9 +95,19 @@ protected:
         return value;
     }
 
-    CInstallUtilityApp app{"tarsel-tests-main-window-app"};
+    // The portable layout, made before the application object, which finds
+    // its history folder when it is made: the configuration beside the
+    // (test) program, and no data folder.
+    static bool MakePortableLayout(const std::string& configuration) {
+        testenv::RemoveTree(DataFolder());
+        testenv::WriteFile(configuration, kConfigurationWithoutSettings);
+        return true;
+    }
+
     const std::string programDir = testenv::TestProgramDirectory();
     const std::string settingsPath = programDir + "\\TarselInstallUtility.ini";
+    const bool portableLayout = MakePortableLayout(settingsPath);
+    CInstallUtilityApp app{"tarsel-tests-main-window-app"};
     testenv::ScratchDirectory source{"main-window-source"};
 };
 
@@ -142,6 +154,160 @@ TEST_F(MainWindowTest, FirstStartShowsTheProgramDirectory) {
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), programDir);
         EXPECT_EQ(app.m_strInstallDir, programDir);
     });
+}
+
+// The configuration beside the program is the one in use when it is there;
+// otherwise the one in the data folder. The settings are read from and
+// saved to the file in use, and the run history lies beside it.
+TEST_F(MainWindowTest, TheConfigurationBesideTheProgramComesBeforeTheDataFolder) {
+    const std::string data = DataFolder();
+    ASSERT_EQ(data, "C:\\ProgramData\\Tarsel Install Utility");
+    ASSERT_TRUE(::CreateDirectoryA(data.c_str(), nullptr));
+    const std::string dataConfiguration = data + "\\TarselInstallUtility.ini";
+    testenv::WriteFile(dataConfiguration, "[SAVED_SOURCE_PATH]\r\nSource=D:\\from data\r\n");
+    testenv::WriteFile(settingsPath, "[SAVED_SOURCE_PATH]\r\nSource=D:\\from beside\r\n");
+
+    struct Case {
+        bool besideTheProgram;
+        std::string folder;
+        std::string shown;
+        std::string file;
+    } cases[] = {
+        {true, programDir, "D:\\from beside", settingsPath},
+        {false, data, "D:\\from data", dataConfiguration},
+    };
+    for (const Case& c : cases) {
+        if (!c.besideTheProgram) {
+            ASSERT_TRUE(::DeleteFileA(settingsPath.c_str()));
+        }
+        EXPECT_EQ(ConfigurationFolder(), c.folder);
+        CInstallUtilityApp started{"tarsel-tests-main-window-layout"};
+        EXPECT_EQ(started.m_runHistory.Folder(), c.folder + "\\history");
+        CInstallUtilityDlg dialog(started);
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), c.shown);
+            TypeDirectory(hwnd, "E:\\typed");
+            EXPECT_TRUE(ui::NoMessageBoxWithin(200));
+        });
+        EXPECT_EQ(testenv::ReadFile(c.file), "[SAVED_SOURCE_PATH]\r\nSource=E:\\typed\r\n") << c.folder;
+    }
+    EXPECT_FALSE(testenv::FileExists(settingsPath)) << "nothing made beside the program";
+}
+
+// Neither beside the program nor in the data folder is there a
+// configuration: the window opens as usual; Utilities says which file is
+// missing, where it goes and where a sample is; the install directory is
+// used but not saved, since a configuration made just for it would be taken
+// for the site's, and no file is made.
+TEST_F(MainWindowTest, WithoutAConfigurationUtilitiesSaysWhatIsMissingAndNothingIsMade) {
+    const std::string data = DataFolder();
+    const std::string missing =
+        "The Utilities need the site's configuration file TarselInstallUtility.ini, which is neither in " + data +
+        " nor beside the program in " + programDir + ". Put the site's configuration in " + data +
+        " as TarselInstallUtility.ini.";
+    const std::string dataSample = data + "\\TarselInstallUtility.sample.ini";
+    const std::string besideSample = programDir + "\\TarselInstallUtility.sample.ini";
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() { ::DeleteFileA(path.c_str()); }
+    } cleanup{besideSample};
+    ASSERT_TRUE(::DeleteFileA(settingsPath.c_str()));
+    struct Case {
+        bool dataFolder;
+        std::string sample;  // where one lies; empty: none
+        std::string sampleSentence;
+    } cases[] = {
+        {false, "",
+         " No sample configuration (TarselInstallUtility.sample.ini) was found beside it or beside the program."},
+        {true, dataSample, " A sample to start from is " + dataSample + "."},
+        {false, besideSample, " A sample to start from is " + besideSample + "."},
+    };
+    for (const Case& c : cases) {
+        testenv::RemoveTree(data);
+        ::DeleteFileA(besideSample.c_str());
+        if (c.dataFolder) {
+            ASSERT_TRUE(::CreateDirectoryA(data.c_str(), nullptr));
+        }
+        if (!c.sample.empty()) testenv::WriteFile(c.sample, kConfigurationWithoutSettings);
+        CInstallUtilityDlg dialog(app);
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), programDir);
+            ui::ClickItem(hwnd, IDC_UTILITIES);
+            const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+            ASSERT_NE(box.hwnd, nullptr);
+            EXPECT_EQ(box.text, missing + c.sampleSentence);
+            EXPECT_EQ(box.caption, kAppCaption);
+            EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+            EXPECT_TRUE(ui::NoMessageBoxWithin(200)) << "Utilities does not go on to the server check";
+
+            TypeDirectory(hwnd, "D:\\install4400", true);
+            const ui::MessageBoxInfo unsaved = ui::WaitForMessageBox();
+            ASSERT_NE(unsaved.hwnd, nullptr);
+            EXPECT_EQ(unsaved.text, "The install directory could not be saved in " + data +
+                                        "\\TarselInstallUtility.ini: there is no configuration file there yet, and "
+                                        "the install directory is kept in it. It is used until the program ends, "
+                                        "but the next start will not offer it.");
+            EXPECT_TRUE(ui::AnswerMessageBox(unsaved.hwnd, IDOK));
+            EXPECT_EQ(app.m_strInstallDir, "D:\\install4400");
+        });
+        EXPECT_FALSE(testenv::FileExists(settingsPath));
+        EXPECT_FALSE(testenv::FileExists(data + "\\TarselInstallUtility.ini"));
+        EXPECT_EQ(testenv::DirectoryExists(data), c.dataFolder);
+    }
+}
+
+// "Open Configuration Folder" in the system menu opens the folder of the
+// configuration in use; a folder that is not there, or that the shell
+// cannot open, is told.
+TEST_F(MainWindowTest, TheSystemMenuOpensTheConfigurationFolder) {
+    std::vector<std::string> opened;
+    std::string failure;
+    const auto opener = [&](const std::string& path) {
+        opened.push_back(path);
+        return failure;
+    };
+    const auto openFolder = [&](HWND hwnd) {
+        HMENU menu = ::GetSystemMenu(hwnd, FALSE);
+        char item[128] = "";
+        EXPECT_GT(::GetMenuStringA(menu, IDM_OPEN_CONFIGURATION_FOLDER, item, sizeof(item), MF_BYCOMMAND), 0);
+        EXPECT_STREQ(item, "Open Configuration Folder");
+        ::PostMessageA(hwnd, WM_SYSCOMMAND, IDM_OPEN_CONFIGURATION_FOLDER, 0);
+    };
+    const auto expectFailure = [&](const std::string& folder, const std::string& reason) {
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr);
+        EXPECT_EQ(box.text, "The configuration folder could not be opened:\n" + folder + "\n\n" + reason);
+        EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+    };
+    // The opener runs on the window's thread: what it answers is set, and
+    // what it was asked is read, only while no window runs.
+    {
+        CInstallUtilityDlg dialog(app, nullptr, opener);
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            openFolder(hwnd);
+            EXPECT_TRUE(ui::NoMessageBoxWithin(300));
+        });
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{programDir});
+    failure = "No program is associated with this folder";
+    {
+        CInstallUtilityDlg dialog(app, nullptr, opener);
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            openFolder(hwnd);
+            expectFailure(programDir, "No program is associated with this folder.");
+        });
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{programDir, programDir}));
+
+    // The installed layout before the data folder is made.
+    ASSERT_TRUE(::DeleteFileA(settingsPath.c_str()));
+    failure.clear();
+    CInstallUtilityDlg dialog(app, nullptr, opener);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        openFolder(hwnd);
+        expectFailure(DataFolder(), "It does not exist.");
+    });
+    EXPECT_EQ(opened.size(), 2u);
 }
 
 TEST_F(MainWindowTest, RememberedDirectoryIsShownUnchecked) {
@@ -299,6 +465,85 @@ TEST_F(MainWindowTest, ARelativeDirectoryIsShownSavedAndUsedAbsolute) {
     ::CharLowerA(lower);
     EXPECT_EQ(testenv::ReadFile(absolute + "\\record.txt"),
               "C:\\oxa\\rova-rk701 rova-rk701 \"" + std::string(lower) + "\"\r\n");
+}
+
+// A directory typed or pasted (Explorer's "Copy as path" quotes it) is
+// taken without one pair of surrounding quotes and without outer blanks; one
+// still relative is taken from the program's folder. What is taken is shown,
+// and the next start offers it. A network path is kept, and refused when
+// Install is pressed.
+TEST_F(MainWindowTest, TypedDirectoriesAreTakenAndOfferedByTheNextStart) {
+    struct Case {
+        std::string typed;
+        std::string taken;
+    } cases[] = {
+        {"\"D:\\My Install\"", "D:\\My Install"},
+        {" D:\\Install", "D:\\Install"},
+        {"\t \"D:\\My Install\"  ", "D:\\My Install"},
+        {"install4400", programDir + "\\install4400"},
+        {" \"install4400\"", programDir + "\\install4400"},
+        {"D:\\Install\\", "D:\\Install\\"},
+        {"\\\\srv\\share", "\\\\srv\\share"},
+    };
+    for (const Case& c : cases) {
+        {
+            CInstallUtilityDlg dialog(app);
+            ui::RunModal(dialog, [&](HWND hwnd) {
+                TypeDirectory(hwnd, c.typed);
+                EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), c.taken) << c.typed;
+                EXPECT_EQ(app.m_strInstallDir, c.taken) << c.typed;
+            });
+        }
+        CInstallUtilityDlg restarted(app);
+        ui::RunModal(restarted, [&](HWND hwnd) {
+            EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), c.taken) << c.typed;
+            if (c.taken.rfind("\\\\", 0) != 0) return;
+            ui::ClickItem(hwnd, IDC_INSTALL_SYSTEM);
+            const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+            ASSERT_NE(box.hwnd, nullptr);
+            EXPECT_EQ(box.text, "The install directory \\\\srv\\share is on a network share, where the command "
+                                "interpreter cannot run batch files. Map the share to a drive letter and choose the "
+                                "install directory on that drive.");
+            EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+            EXPECT_EQ(ui::WaitForDialog("Halvern Install", 0, 500), nullptr);
+        });
+    }
+}
+
+// The message that the directory could not be saved, caused by the focus
+// leaving the edit for a button, waits for the click on that button: the
+// button still acts. Done, too, closes the window after the message.
+TEST_F(MainWindowTest, TheSaveFailureWaitsForTheClickThatMovedTheFocus) {
+    testenv::WriteFile(source / "oxadevicetypes.dat", "RK7\n");
+    ASSERT_TRUE(::SetFileAttributesA(settingsPath.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string failure = "The install directory could not be saved in " + settingsPath +
+                                ": the file is read-only. It is used until the program ends, but the next start "
+                                "will not offer it.";
+    CInstallUtilityDlg dialog(app);
+    const INT_PTR result = ui::RunModal(dialog, [&](HWND hwnd) {
+        ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+        ui::SetItemText(hwnd, IDC_INSTALL_DIR, source.path());
+        ui::ClickItem(hwnd, IDC_INSTALL_SYSTEM);
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox();
+        ASSERT_NE(box.hwnd, nullptr);
+        EXPECT_EQ(box.text, failure);
+        EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+        HWND install = ui::WaitForDialog("Halvern Install");
+        ASSERT_NE(install, nullptr) << "the click on Install was lost";
+        EXPECT_TRUE(ui::NoMessageBoxWithin(300)) << "told once";
+        EXPECT_TRUE(ui::CloseDialog(install));
+        EXPECT_EQ(app.m_strInstallDir, source.path());
+
+        ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+        ui::SetItemText(hwnd, IDC_INSTALL_DIR, "D:\\other");
+        ui::ClickItem(hwnd, IDCANCEL);
+        const ui::MessageBoxInfo again = ui::WaitForMessageBox();
+        ASSERT_NE(again.hwnd, nullptr);
+        EXPECT_EQ(again.text, failure);
+        EXPECT_TRUE(ui::AnswerMessageBox(again.hwnd, IDOK));
+        EXPECT_TRUE(ui::WaitUntil([&] { return !::IsWindow(hwnd); }));
+    });
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(MainWindowTest, InstallAndUpdateNeedADirectoryAndItsDeviceTypesFile) {

@@ -6,6 +6,7 @@
 #include "app/CInstanceMutex.h"
 #include "app/CProcessList.h"
 #include "resources/resource.h"
+#include "shared/ConfigurationFolder.h"
 
 #include "TestEnvironment.h"
 #include "UiDriver.h"
@@ -31,8 +32,10 @@ win::UniqueHandleKernel CreateUnopenableMutex(const char* name) {
 
 class ProgramProcessTest : public ::testing::Test {
 protected:
+    // The portable layout: the program with its configuration beside it.
     void SetUp() override {
         ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_PROGRAM_PATH), program));
+        testenv::WriteFile(dir / "TarselInstallUtility.ini", "SYSTEM_PATH C:\\oxa\r\n");
     }
     bool Start(testenv::ChildProcess& process) { return process.Start("\"" + program + "\"", dir.path()); }
 
@@ -171,8 +174,9 @@ TEST_F(ProgramProcessTest, StartPrunesTheHistoryWithinTheConfiguredLimits) {
     HWND hwnd = ui::WaitForDialog(kMainCaption, run.id());
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(testenv::FilesBelow(history),
-              (std::vector<std::string>{"20261210-100000-rova-rk701-Get Revision.txt", "launches\\rova-rk701.txt",
-                                        "pending-runs.csv", "runs.csv"}));
+              // The pending file's lines went into runs.csv; the launch lock is the start's own.
+              (std::vector<std::string>{"20261210-100000-rova-rk701-Get Revision.txt", "launches\\launch.lock",
+                                        "launches\\rova-rk701.txt", "runs.csv"}));
     ::PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_TRUE(run.WaitForExit(10000));
 }
@@ -208,6 +212,39 @@ TEST_F(ProgramProcessTest, ALimitThatIsNoNumberIsToldAndDeletesNothing) {
     EXPECT_FALSE(testenv::FileExists(big));
     ::PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_TRUE(run.WaitForExit(10000));
+}
+
+// The installed layout: a program without a configuration beside it reads
+// and saves the install directory in the data folder's configuration; its
+// own folder gets nothing.
+TEST_F(ProgramProcessTest, WithoutAConfigurationBesideItTheDataFolderIsUsed) {
+    const std::string data = DataFolder();
+    ASSERT_FALSE(data.empty());
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() { testenv::RemoveTree(path); }
+    } cleanup{data};
+    testenv::RemoveTree(data);
+    ASSERT_TRUE(::CreateDirectoryA(data.c_str(), nullptr));
+    ASSERT_TRUE(::DeleteFileA((dir / "TarselInstallUtility.ini").c_str()));
+    const std::string configuration = data + "\\TarselInstallUtility.ini";
+    testenv::WriteFile(configuration, "SYSTEM_PATH C:\\oxa\r\n[SAVED_SOURCE_PATH]\r\nSource=D:\\from the data folder\r\n");
+
+    testenv::ChildProcess run;
+    ASSERT_TRUE(Start(run));
+    HWND hwnd = ui::WaitForDialog(kMainCaption, run.id());
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), "D:\\from the data folder");
+    ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+    ui::SetItemText(hwnd, IDC_INSTALL_DIR, "E:\\install4400");
+    ui::FocusItem(hwnd, IDCANCEL);
+    EXPECT_TRUE(ui::NoMessageBoxWithin(300, run.id()));
+    ::PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(run.WaitForExit(10000));
+
+    EXPECT_EQ(testenv::ReadFile(configuration),
+              "SYSTEM_PATH C:\\oxa\r\n[SAVED_SOURCE_PATH]\r\nSource=E:\\install4400\r\n");
+    EXPECT_FALSE(testenv::FileExists(dir / "TarselInstallUtility.ini"));
 }
 
 // A library named like a system library, beside the program (a folder the

@@ -201,6 +201,54 @@ TEST_F(BatchRunHistoryTest, PackageRunsAreRecordedAndARefusedOneIsNot) {
     });
 }
 
+// Installers that a package batch file runs end with 3010 when they
+// succeeded and Windows must restart, and with 1641 when they succeeded and
+// started the restart themselves. A batch file passing either on has
+// succeeded: the window says so with the restart note, and the history
+// records a success; any other code but 0 is a failure. (The successes take
+// a couple of seconds, as ExpectRuns wants of every success.)
+TEST_F(BatchRunHistoryTest, PackageExitCodesOfARestartAreSuccesses) {
+    installtest::WriteConfiguration("INSTALL_ARDEN_BEGIN\nDIRECTORY config\nINSTALL_ARDEN_END\n");
+    const std::string package = source / "config";
+    ::CreateDirectoryA(package.c_str(), nullptr);
+    struct Case {
+        const char* batchFile;
+        const char* batchText;
+        std::string message;
+        ExpectedRun run;
+    } cases[] = {
+        {"restart.bat", "@echo off\r\nping -n 3 127.0.0.1 >nul\r\nexit /b 3010\r\n",
+         "The batch file " + package + "\\restart.bat ended with exit code 3010: the package was installed, and "
+                                       "Windows must restart to finish the installation.",
+         {"package", "", "restart.bat", "\"" + package + "\\restart.bat\"", package, "SUCCEEDED",
+          "exit code 3010: Windows must restart"}},
+        {"restarting.bat", "@echo off\r\nping -n 3 127.0.0.1 >nul\r\nexit /b 1641\r\n",
+         "The batch file " + package + "\\restarting.bat ended with exit code 1641: the package was installed, "
+                                       "and Windows must restart to finish the installation.",
+         {"package", "", "restarting.bat", "\"" + package + "\\restarting.bat\"", package, "SUCCEEDED",
+          "exit code 1641: Windows must restart"}},
+        {"failing.bat", "@echo off\r\nexit /b 3\r\n",
+         "The batch file " + package + "\\failing.bat ended with exit code 3, so the package may not be "
+                                       "installed completely.",
+         {"package", "", "failing.bat", "\"" + package + "\\failing.bat\"", package, "FAILED", "exit code 3"}},
+    };
+    std::vector<ExpectedRun> expected;
+    for (const Case& c : cases) {
+        testenv::WriteFile(package + "\\" + c.batchFile, c.batchText);
+        expected.push_back(c.run);
+    }
+    CInstallAppsDlg dialog(source.path(), installtest::ConfigurationPath());
+    dialog.SetRunHistory(&history);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        for (const Case& c : cases) {
+            ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_BATCH_LIST, c.batchFile));
+            ui::ClickItem(hwnd, IDOK);
+            ExpectMessage(c.message);
+        }
+    });
+    ExpectRuns(expected);
+}
+
 // A history that cannot be written (a file stands where its folder should
 // be) holds up no run: the window says so once, after the run, and the runs'
 // lines are written with the first run after the way is clear again.

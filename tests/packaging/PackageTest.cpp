@@ -1,7 +1,14 @@
 // The two packages as an administrator uses them, in a fresh Windows (a Wine
-// prefix of their own): the installer run silently into a folder, over
-// itself as an upgrade, refused while the program runs, refused to a standard
-// user, and uninstalled; the zip unpacked and its program run from there.
+// prefix of their own): the installer run silently into its default folders
+// and into a folder of its own, with the site's configuration, over itself
+// as an upgrade, refused while the program runs, refused to a standard user,
+// with its pages, and uninstalled; the zip unpacked and its program run from
+// there.
+//
+// Wine does not enforce file permissions, and its icacls does nothing but
+// end with 0: these tests show that the installer runs the step that lets
+// the PC's users change the data folder, and that the step succeeds (the
+// setup log), not what Windows then allows.
 #include "resources/resource.h"
 
 #include "TestEnvironment.h"
@@ -13,6 +20,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -24,7 +32,15 @@ const char* const kMainCaption = "Halvern Install Utility";
 const char* const kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TarselInstallUtility";
 const std::string kDeployFolder = "C:\\Tarsel Deploy";
 const std::string kFolder = kDeployFolder + "\\TarselInstallUtility";
-const std::string kDefaultFolder = "C:\\TarselInstallUtility";
+const std::string kDefaultFolder = "C:\\Program Files\\Tarsel Install Utility";
+const std::string kDataFolder = "C:\\ProgramData\\Tarsel Install Utility";
+const std::string kDataConfiguration = kDataFolder + "\\TarselInstallUtility.ini";
+const std::string kDataSample = kDataFolder + "\\TarselInstallUtility.sample.ini";
+// The setup log's line of the step that lets the PC's users change the data folder.
+const std::string kPermissionLine = "Data folder " + kDataFolder +
+                                    ": the users of this PC (*S-1-5-32-545) may change it; icacls ended with 0.";
+// The exit code of the installer's own failures.
+constexpr long kInstallerFailed = 2;
 // ERROR_ELEVATION_REQUIRED: the exit code of a program that needs an administrator.
 constexpr long kElevationRequired = 740;
 
@@ -135,6 +151,20 @@ std::string StartAndClose(const std::string& folder) {
     return shown;
 }
 
+// The lines of the setup log in the program folder `folder`.
+std::vector<std::string> SetupLog(const std::string& folder) {
+    std::vector<std::string> lines;
+    const std::string text = testenv::ReadFile(folder + "\\Setup.log");
+    std::string::size_type start = 0;
+    for (std::string::size_type end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
 std::set<std::string> FilesUnder(const std::string& folder) {
     std::set<std::string> files;
     std::error_code error;
@@ -159,24 +189,25 @@ protected:
         ::DeleteFileA(UserShortcut().c_str());
         testenv::RemoveTree(kDeployFolder);
         testenv::RemoveTree(kDefaultFolder);
+        testenv::RemoveTree(kDataFolder);
     }
 };
 
 TEST_F(Installer, SilentInstallUpgradeAndUninstall) {
-    const std::string configuration = kFolder + "\\TarselInstallUtility.ini";
-    const std::string sample = kFolder + "\\TarselInstallUtility.sample.ini";
     const std::string program = kFolder + "\\TarselInstallUtility.exe";
     const std::string uninstaller = kFolder + "\\Uninstall.exe";
 
-    // First install: the program, the sample as the configuration and beside
-    // it, the uninstaller, the shortcut and the uninstall entry.
+    // First install, without a site configuration: the program folder holds
+    // the program, the uninstaller and the setup log; the data folder is
+    // made, opened to the PC's users, and holds the sample alone.
     ASSERT_EQ(RunToEnd(InstallCommand(kFolder)), 0);
-    EXPECT_EQ(FilesUnder(kFolder), (std::set<std::string>{"TarselInstallUtility.exe", "TarselInstallUtility.ini",
-                                                          "TarselInstallUtility.sample.ini", "Uninstall.exe"}));
+    EXPECT_EQ(FilesUnder(kFolder),
+              (std::set<std::string>{"Setup.log", "TarselInstallUtility.exe", "Uninstall.exe"}));
     EXPECT_TRUE(testenv::ReadFile(program) == BuiltProgram());
-    EXPECT_EQ(testenv::ReadFile(configuration), SampleConfiguration());
-    EXPECT_EQ(testenv::ReadFile(sample), SampleConfiguration());
     EXPECT_EQ(testenv::ReadVersionResource(program).texts["ProductVersion"], TARSEL_PROJECT_VERSION);
+    EXPECT_EQ(FilesUnder(kDataFolder), std::set<std::string>{"TarselInstallUtility.sample.ini"});
+    EXPECT_EQ(testenv::ReadFile(kDataSample), SampleConfiguration());
+    EXPECT_TRUE(Holds(SetupLog(kFolder), kPermissionLine)) << testenv::ReadFile(kFolder + "\\Setup.log");
 
     // For every user of the machine: the machine's entry, the shortcut in
     // the Start menu of all users.
@@ -191,24 +222,28 @@ TEST_F(Installer, SilentInstallUpgradeAndUninstall) {
     EXPECT_FALSE(UserEntryExists());
     EXPECT_FALSE(testenv::FileExists(UserShortcut()));
 
-    // The installed program starts from its folder and shows its main window.
+    // Without a configuration yet, the installed program still starts and
+    // shows its main window, and makes no configuration of its own.
     EXPECT_EQ(StartAndClose(kFolder), kFolder);
+    EXPECT_FALSE(testenv::FileExists(kDataConfiguration));
 
-    // The site changes its configuration and the program gathers settings
-    // and history; the files of an older version lie beside them.
+    // The site puts its configuration in the data folder and the program
+    // gathers settings and history there; the sample of an older version
+    // lies beside them.
     const std::string siteConfiguration =
         SampleConfiguration() + "\r\n; this site's own line\r\n[SAVED_SOURCE_PATH]\r\nSource=D:\\install4400\r\n";
-    testenv::WriteFile(configuration, siteConfiguration);
-    ::CreateDirectoryA((kFolder + "\\history").c_str(), nullptr);
-    testenv::WriteFile(kFolder + "\\history\\runs.txt", "a run\r\n");
-    testenv::WriteFile(sample, "; the sample of an older version\r\n");
+    testenv::WriteFile(kDataConfiguration, siteConfiguration);
+    ::CreateDirectoryA((kDataFolder + "\\history").c_str(), nullptr);
+    testenv::WriteFile(kDataFolder + "\\history\\runs.csv", "a run\r\n");
+    testenv::WriteFile(kDataSample, "; the sample of an older version\r\n");
     ASSERT_TRUE(::CopyFileA(uninstaller.c_str(), program.c_str(), FALSE));
 
     // Upgrade, without /D: into the present install's folder. The site's
-    // configuration stays byte for byte; the program and the sample are new.
+    // configuration and history stay byte for byte; the program and the
+    // sample are new.
     ASSERT_EQ(RunToEnd("\"" + SetupProgram() + "\" /S"), 0);
-    EXPECT_TRUE(testenv::ReadFile(configuration) == siteConfiguration);
-    EXPECT_EQ(testenv::ReadFile(sample), SampleConfiguration());
+    EXPECT_TRUE(testenv::ReadFile(kDataConfiguration) == siteConfiguration);
+    EXPECT_EQ(testenv::ReadFile(kDataSample), SampleConfiguration());
     EXPECT_TRUE(testenv::ReadFile(program) == BuiltProgram());
     EXPECT_EQ(EntryValue("InstallLocation"), kFolder);
     EXPECT_EQ(StartAndClose(kFolder), "D:\\install4400");
@@ -218,27 +253,140 @@ TEST_F(Installer, SilentInstallUpgradeAndUninstall) {
         testenv::ChildProcess running;
         ASSERT_TRUE(running.Start("\"" + program + "\"", kFolder));
         ASSERT_NE(ui::WaitForDialog(kMainCaption, running.id()), nullptr);
-        testenv::WriteFile(sample, "; the sample of an older version\r\n");
+        testenv::WriteFile(kDataSample, "; the sample of an older version\r\n");
         EXPECT_NE(RunToEnd("\"" + SetupProgram() + "\" /S"), 0);
-        EXPECT_EQ(testenv::ReadFile(sample), "; the sample of an older version\r\n");
+        EXPECT_EQ(testenv::ReadFile(kDataSample), "; the sample of an older version\r\n");
         running.Kill();
         running.WaitForExit(10000);
     }
 
     // Silent uninstall: the uninstaller goes on from a copy of itself, so it
-    // is waited for by what it removes.
+    // is waited for by what it removes. The program folder goes; the data
+    // folder stays as it is.
+    const std::set<std::string> data = FilesUnder(kDataFolder);
     testenv::ChildProcess uninstall;
     ASSERT_TRUE(uninstall.Start("\"" + uninstaller + "\" /S"));
-    EXPECT_TRUE(ui::WaitUntil([&] { return !MachineEntryExists() && !testenv::FileExists(uninstaller); },
-                              60000));
-    EXPECT_FALSE(testenv::FileExists(program));
-    EXPECT_FALSE(testenv::FileExists(sample));
+    EXPECT_TRUE(ui::WaitUntil([&] { return !MachineEntryExists() && !testenv::DirectoryExists(kFolder); }, 60000));
     EXPECT_FALSE(testenv::FileExists(CommonShortcut()));
-    // Kept: the configuration with its settings, and the history.
-    EXPECT_EQ(FilesUnder(kFolder),
-              (std::set<std::string>{"TarselInstallUtility.ini", "history", "history\\runs.txt"}));
-    EXPECT_TRUE(testenv::ReadFile(configuration) == siteConfiguration);
-    EXPECT_EQ(testenv::ReadFile(kFolder + "\\history\\runs.txt"), "a run\r\n");
+    EXPECT_EQ(FilesUnder(kDataFolder), data);
+    EXPECT_TRUE(testenv::ReadFile(kDataConfiguration) == siteConfiguration);
+    EXPECT_EQ(testenv::ReadFile(kDataFolder + "\\history\\runs.csv"), "a run\r\n");
+}
+
+// The default folders, and the site's configuration deployed with
+// /CONFIG=: placed in the data folder when none is there, never over one
+// that is, the sample always beside it. The program started from Program
+// Files reads the install directory from it.
+TEST_F(Installer, TheSiteConfigurationGoesToTheDataFolderAndIsNeverOverwritten) {
+    const std::string sites = kDeployFolder + "\\site files";
+    ASSERT_TRUE(::CreateDirectoryA(kDeployFolder.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryA(sites.c_str(), nullptr));
+    const std::string firstSite = sites + "\\first site.ini";
+    const std::string secondSite = sites + "\\second.ini";
+    const std::string firstText =
+        "; the first site\r\nSYSTEM_PATH C:\\oxa\r\n[SAVED_SOURCE_PATH]\r\nSource=D:\\site install\r\n";
+    testenv::WriteFile(firstSite, firstText);
+    testenv::WriteFile(secondSite, "; the second site\r\n[SAVED_SOURCE_PATH]\r\nSource=E:\\elsewhere\r\n");
+
+    // Quoted as a whole, for the blanks in its name.
+    ASSERT_EQ(RunToEnd("\"" + SetupProgram() + "\" /S \"/CONFIG=" + firstSite + "\""), 0);
+    EXPECT_EQ(EntryValue("InstallLocation"), kDefaultFolder);
+    EXPECT_EQ(FilesUnder(kDefaultFolder),
+              (std::set<std::string>{"Setup.log", "TarselInstallUtility.exe", "Uninstall.exe"}));
+    EXPECT_EQ(FilesUnder(kDataFolder),
+              (std::set<std::string>{"TarselInstallUtility.ini", "TarselInstallUtility.sample.ini"}));
+    EXPECT_TRUE(testenv::ReadFile(kDataConfiguration) == firstText);
+    EXPECT_EQ(testenv::ReadFile(kDataSample), SampleConfiguration());
+    const std::vector<std::string> log = SetupLog(kDefaultFolder);
+    EXPECT_TRUE(Holds(log, kPermissionLine)) << testenv::ReadFile(kDefaultFolder + "\\Setup.log");
+    EXPECT_TRUE(Holds(log, "Site configuration " + firstSite + " placed as " + kDataConfiguration + "."));
+    EXPECT_EQ(StartAndClose(kDefaultFolder), "D:\\site install");
+
+    // Another site's file, its value quoted, with the folder named: the
+    // first stays.
+    testenv::WriteFile(kDataSample, "; the sample of an older version\r\n");
+    ASSERT_EQ(RunToEnd("\"" + SetupProgram() + "\" /S /CONFIG=\"" + secondSite + "\" /D=" + kDefaultFolder), 0);
+    EXPECT_TRUE(testenv::ReadFile(kDataConfiguration) == firstText);
+    EXPECT_EQ(testenv::ReadFile(kDataSample), SampleConfiguration());
+    EXPECT_TRUE(Holds(SetupLog(kDefaultFolder), "Site configuration " + secondSite + " not placed: " +
+                                                    kDataConfiguration + " is there and is kept."));
+    EXPECT_EQ(StartAndClose(kDefaultFolder), "D:\\site install");
+
+    // A file that is not there (unquoted, blanks and all): refused before
+    // anything changes.
+    testenv::WriteFile(kDataSample, "; the sample of an older version\r\n");
+    EXPECT_EQ(RunToEnd("\"" + SetupProgram() + "\" /S /CONFIG=" + sites + "\\missing.ini"), kInstallerFailed);
+    EXPECT_EQ(testenv::ReadFile(kDataSample), "; the sample of an older version\r\n");
+
+    // Uninstalled: the program folder goes, the data folder stays.
+    EXPECT_EQ(RunToEnd(UninstallCommand(kDefaultFolder)), 0);
+    EXPECT_FALSE(testenv::FileExists(kDefaultFolder + "\\TarselInstallUtility.exe"));
+    EXPECT_FALSE(testenv::FileExists(kDefaultFolder + "\\Setup.log"));
+    EXPECT_TRUE(testenv::ReadFile(kDataConfiguration) == firstText);
+    EXPECT_TRUE(testenv::FileExists(kDataSample));
+}
+
+// Wine's icacls.exe does nothing but end with 0. For the test below a
+// program of ours takes its place (chosen over Wine's own by a DLL override
+// of Wine's), records each call and ends with the code it is given. Where
+// the system's icacls.exe cannot be replaced (Windows), Ready() is false.
+class FakeIcacls {
+public:
+    FakeIcacls() {
+        char system[MAX_PATH] = "";
+        ::GetSystemDirectoryA(system, MAX_PATH);
+        m_folder = system;
+        if (!::MoveFileA(Path("icacls.exe").c_str(), Path("icacls-system.exe").c_str())) return;
+        m_moved = true;
+        m_ready = testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_FAKE_ICACLS_PATH), Path("icacls.exe")) &&
+                  ::RegSetKeyValueA(HKEY_CURRENT_USER, kOverrides, "icacls.exe", REG_SZ, "native", 7) ==
+                      ERROR_SUCCESS;
+    }
+    ~FakeIcacls() {
+        ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kOverrides, "icacls.exe");
+        ::DeleteFileA(Path("icacls-calls.txt").c_str());
+        ::DeleteFileA(Path("icacls-exit-code.txt").c_str());
+        if (!m_moved) return;
+        ::DeleteFileA(Path("icacls.exe").c_str());
+        ::MoveFileA(Path("icacls-system.exe").c_str(), Path("icacls.exe").c_str());
+    }
+    FakeIcacls(const FakeIcacls&) = delete;
+    FakeIcacls& operator=(const FakeIcacls&) = delete;
+
+    bool Ready() const { return m_ready; }
+    std::string Path(const char* name) const { return m_folder + "\\" + name; }
+    void EndWith(int exitCode) const { testenv::WriteFile(Path("icacls-exit-code.txt"), std::to_string(exitCode)); }
+    // The command lines it was started with, each ending with CR LF.
+    std::string Calls() const { return testenv::ReadFile(Path("icacls-calls.txt")); }
+
+private:
+    static constexpr const char* kOverrides = "Software\\Wine\\DllOverrides";
+    std::string m_folder;
+    bool m_moved = false;
+    bool m_ready = false;
+};
+
+// The permission step: icacls gives BUILTIN\Users, named by its SID so
+// that every language of Windows knows it, the right to modify the data
+// folder and everything made in it. When it fails, the installer says so
+// with exit code 2 and the log, and installs the rest.
+TEST_F(Installer, ThePermissionStepGrantsTheUsersByTheirSidAndAFailureIsTold) {
+    const FakeIcacls icacls;
+    if (!icacls.Ready()) GTEST_SKIP() << "the system's icacls.exe cannot be replaced here";
+
+    ASSERT_EQ(RunToEnd(InstallCommand(kFolder)), 0);
+    EXPECT_EQ(icacls.Calls(), "\"" + icacls.Path("icacls.exe") + "\" \"" + kDataFolder +
+                                  "\" /grant *S-1-5-32-545:(OI)(CI)M\r\n");
+    EXPECT_TRUE(Holds(SetupLog(kFolder), kPermissionLine));
+
+    icacls.EndWith(5);
+    EXPECT_EQ(RunToEnd(InstallCommand(kFolder)), kInstallerFailed);
+    EXPECT_TRUE(Holds(SetupLog(kFolder), "Data folder " + kDataFolder +
+                                             ": could not be made changeable by the users of this PC; icacls "
+                                             "ended with 5."))
+        << testenv::ReadFile(kFolder + "\\Setup.log");
+    EXPECT_TRUE(testenv::ReadFile(kFolder + "\\TarselInstallUtility.exe") == BuiltProgram());
+    EXPECT_EQ(testenv::ReadFile(kDataSample), SampleConfiguration());
 }
 
 // The installer and the uninstaller work on the machine's entry and the
@@ -249,6 +397,7 @@ TEST_F(Installer, SilentInstallUpgradeAndUninstall) {
 TEST_F(Installer, AStandardUserIsRefusedAndNothingChanges) {
     EXPECT_EQ(RunToEndAsStandardUser("\"" + SetupProgram() + "\" /S"), kElevationRequired);
     EXPECT_FALSE(testenv::DirectoryExists(kDefaultFolder));
+    EXPECT_FALSE(testenv::DirectoryExists(kDataFolder));
     EXPECT_FALSE(MachineEntryExists());
     EXPECT_FALSE(UserEntryExists());
     EXPECT_FALSE(testenv::FileExists(UserShortcut()));
@@ -298,14 +447,14 @@ TEST_F(Installer, AnUninstallerRemovesTheEntryAndTheShortcutOnlyOfItsOwnFolder) 
 // the other folder is left as it is.
 TEST_F(Installer, DNamesTheFolderEvenWhenItIsTheDefaultOne) {
     const std::string other = kDeployFolder + "\\Other";
-    const std::string otherSample = other + "\\TarselInstallUtility.sample.ini";
+    const std::string otherProgram = other + "\\TarselInstallUtility.exe";
     ASSERT_EQ(RunToEnd(InstallCommand(other)), 0);
-    testenv::WriteFile(otherSample, "; the sample of an older version\r\n");
+    testenv::WriteFile(otherProgram, "the program of an older version");
 
     ASSERT_EQ(RunToEnd(InstallCommand(kDefaultFolder)), 0);
     EXPECT_TRUE(testenv::ReadFile(kDefaultFolder + "\\TarselInstallUtility.exe") == BuiltProgram());
     EXPECT_EQ(EntryValue("InstallLocation"), kDefaultFolder);
-    EXPECT_TRUE(testenv::ReadFile(otherSample) == "; the sample of an older version\r\n");
+    EXPECT_EQ(testenv::ReadFile(otherProgram), "the program of an older version");
 }
 
 // The visible check boxes of a window and of the windows within it.
@@ -326,12 +475,39 @@ std::set<std::string> CheckBoxesIn(HWND window) {
     return texts;
 }
 
+// The first visible window of class `className` within `window`, with the
+// text `text` unless that is null; null when there is none.
+HWND VisibleChild(HWND window, const char* className, const char* text = nullptr) {
+    struct Search {
+        const char* className;
+        const char* text;
+        HWND found;
+    } search{className, text, nullptr};
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM context) -> BOOL {
+            Search& search = *reinterpret_cast<Search*>(context);
+            char name[32] = "";
+            ::GetClassNameA(child, name, sizeof name);
+            if (lstrcmpiA(name, search.className) != 0 || !::IsWindowVisible(child)) return TRUE;
+            if (search.text != nullptr && ui::GetText(child) != search.text) return TRUE;
+            search.found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // The installer run with its pages, Next, Install and Finish pressed as they
-// come: no page offers a check box, and closing the finish page starts
-// nothing (a program started by the installer would run with the
+// come, the site's configuration file typed into its page: no page offers a
+// check box, the file is placed in the data folder, and closing the finish
+// page starts nothing (a program started by the installer would run with the
 // administrator's rights, and hold the folder as a running copy).
 TEST_F(Installer, ItsPagesEndWithoutStartingTheProgram) {
     const std::string folder = kDeployFolder + "\\With Pages";
+    const std::string site = kDeployFolder + "\\site.ini";
+    ASSERT_TRUE(::CreateDirectoryA(kDeployFolder.c_str(), nullptr));
+    testenv::WriteFile(site, "; the site's configuration\r\n");
     testenv::ChildProcess setup;
     ASSERT_TRUE(setup.Start("\"" + SetupProgram() + "\" /D=" + folder));
     HWND window = nullptr;
@@ -346,12 +522,19 @@ TEST_F(Installer, ItsPagesEndWithoutStartingTheProgram) {
               0u);
 
     std::set<std::string> checkBoxes;
+    bool siteTyped = false;
     // Next, Install and Finish are one button of the installer's window.
     const bool ended = ui::WaitUntil(
         [&] {
             if (setup.WaitForExit(0)) return true;
             const std::set<std::string> shown = CheckBoxesIn(window);
             checkBoxes.insert(shown.begin(), shown.end());
+            if (!siteTyped && VisibleChild(window, "Static", "Site configuration file:") != nullptr) {
+                HWND field = VisibleChild(window, "Edit");
+                if (field == nullptr) return false;
+                ::SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(site.c_str()));
+                siteTyped = true;
+            }
             HWND next = ::GetDlgItem(window, IDOK);
             if (next != nullptr && ::IsWindowVisible(next) && ::IsWindowEnabled(next)) {
                 ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(next));
@@ -363,6 +546,9 @@ TEST_F(Installer, ItsPagesEndWithoutStartingTheProgram) {
     ASSERT_TRUE(ended);
     EXPECT_TRUE(testenv::FileExists(folder + "\\TarselInstallUtility.exe"));
     EXPECT_EQ(checkBoxes, std::set<std::string>{});
+    EXPECT_TRUE(siteTyped) << "no page asked for the site's configuration";
+    EXPECT_EQ(testenv::ReadFile(kDataConfiguration), "; the site's configuration\r\n");
+    EXPECT_TRUE(Holds(SetupLog(folder), kPermissionLine));
 
     HWND started = nullptr;
     EXPECT_FALSE(ui::WaitUntil([&] { return (started = ::FindWindowA("#32770", kMainCaption)) != nullptr; }, 5000));
@@ -383,7 +569,13 @@ TEST(ZipPackage, HoldsTheProgramAndTheSampleAndRunsWhereUnpacked) {
     EXPECT_EQ(testenv::ReadFile(folder + "\\TarselInstallUtility.ini"), SampleConfiguration());
     EXPECT_EQ(testenv::ReadVersionResource(folder + "\\TarselInstallUtility.exe").texts["ProductVersion"],
               TARSEL_PROJECT_VERSION);
-    // Its settings are the configuration beside it: it shows its own folder.
+    // Its settings are the configuration beside it, also when the PC has a
+    // data folder with a configuration: it shows its own folder.
+    struct Cleanup {
+        ~Cleanup() { testenv::RemoveTree(kDataFolder); }
+    } cleanup;
+    ASSERT_TRUE(::CreateDirectoryA(kDataFolder.c_str(), nullptr));
+    testenv::WriteFile(kDataConfiguration, "[SAVED_SOURCE_PATH]\r\nSource=D:\\the data folder's\r\n");
     EXPECT_EQ(StartAndClose(folder), folder);
 }
 
