@@ -1,26 +1,17 @@
 #include "utilities/CUtilitiesDlg.h"
 
 #include "catalogue/PathHelpers.h"
-#include "history/RunEnvironment.h"
 #include "history/RunHistoryMenu.h"
-#include "history/TextConversion.h"
 #include "resources/resource.h"
 #include "shared/ConfigurationFolder.h"
 #include "shared/ProgramPath.h"
 #include "shared/SystemName.h"
-#include "utilities/LaunchChecks.h"
-#include "utilities/OperationStarter.h"
-#include "utilities/ResultFileText.h"
 #include "utilities/SystemFilter.h"
 #include "utilities/UtilityMessages.h"
 #include "utilities/VersionNames.h"
-#include "utilities/runs/RunsLeftBehind.h"
 #include "window/AppMessageBox.h"
-#include "window/SystemErrorText.h"
 
 #include <algorithm>
-#include <memory>
-#include <optional>
 
 namespace {
 
@@ -50,7 +41,7 @@ std::string InDirectory(const std::string& directory, const char* name) {
 }  // namespace
 
 CUtilitiesDlg::CUtilitiesDlg(CLaunchRecords& launches, CRunHistory* history, HWND parent)
-    : CDialogBase(IDD_UTILITIES, parent), m_launches(launches), m_history(history) {}
+    : CDialogBase(IDD_UTILITIES, parent), m_run(launches, history, *this) {}
 
 std::string CUtilitiesDlg::ConfigurationPath() const { return ConfigurationFilePath(); }
 
@@ -63,7 +54,6 @@ BOOL CUtilitiesDlg::OnInitDialog() {
     Bind(m_editMessages, IDC_MESSAGES);
 
     m_bSoftwareVersion = m_bFirmwareVersion = m_bSetVersion = m_bSingleFirmwareVersion = false;
-    m_nTicks = 0;
 
     m_hIcon.SetOn(GetHwnd());
     AppendRunHistoryMenuItem(GetHwnd());
@@ -74,9 +64,12 @@ BOOL CUtilitiesDlg::OnInitDialog() {
 
     m_strAppDir = GetProgramPath();
     StripToDirectory(m_strAppDir);
+    m_run.SetHostWindow(GetHwnd());
+    m_run.SetHomeDirectory(m_strAppDir);
 
     // No system is chosen yet, so no operation applies.
     m_catalogue.Read(ConfigurationPath(), m_strDeviceType);
+    m_run.SetTimeOutTicks(m_catalogue.timerTicks);
     SetGovernedButtons(false);
     m_comboVersion.Enable(false);
     m_staticVersion.Enable(false);
@@ -148,6 +141,7 @@ void CUtilitiesDlg::OnSystemChange() {
     const std::string name = m_comboSystem.GetText();
     m_strDeviceType = SystemTypeFromName(name);
     m_catalogue.Read(ConfigurationPath(), m_strDeviceType);
+    m_run.SetTimeOutTicks(m_catalogue.timerTicks);
     SetGovernedButtons(true);
 
     // Telnet Connection becomes the chosen operation, even when it does not apply.
@@ -221,247 +215,79 @@ VersionKind CUtilitiesDlg::ChosenVersionKind() const {
 }
 
 void CUtilitiesDlg::OnExecuteUtility() {
-    ExecuteRequest request;
-    request.systemSelected = m_comboSystem.GetCurSel() != CB_ERR;
+    OperationRequest request;
+    if (m_comboSystem.GetCurSel() != CB_ERR) request.system = m_comboSystem.GetText();
+    request.systemDir = m_strSystemDir;
     request.deviceType = m_strDeviceType;
-    request.inProgress = m_bInProgress;
-    request.runningProgram = m_strRunningProgram;
+    request.operationName = m_strOperationName;
     request.directory = m_strDirectory;
     request.programName = m_strProgramName;
-    request.version = m_strVersion;
     request.kind = ChosenVersionKind();
-    if (const std::optional<std::string> refusal = ExecuteRefusal(request)) {
-        win::AppMessageBox(*refusal, MB_OK);
-        return;
-    }
-
-    const OperationLaunch launch =
-        PlanOperationLaunch(m_strSystemDir, m_strDirectory, m_strProgramName, m_strVersion, request.kind);
-    const std::string programFile = CheckedProgramFile(launch.programPath);
-    if (programFile.empty()) return;
-    // Every copy of the tool on the PC launches under the same lock and
-    // checks the same records: no second program on a busy system.
-    std::string recordFailure;
-    const CLaunchRecords::Lock lock = m_launches.TakeLock(recordFailure);
-    if (!lock) {
-        win::AppMessageBox(LaunchNotRecordedText(recordFailure), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    const std::string system = m_comboSystem.GetText();
-    if (const std::optional<std::string> busy = m_launches.LaunchRefusal(system, launch.workDir)) {
-        win::AppMessageBox(*busy, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    // The worker of an earlier run, stopped but still in a slow read, would
-    // take this run's files for its own once it reads on: it has to end
-    // before they are deleted and written.
-    m_poller.RequestStop();
-    if (!m_poller.Join(CResultPoller::kCloseWaitMs)) {
-        win::AppMessageBox(EarlierRunStillReadText(m_strRunningProgram, m_strWorkDir), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    // The run's fields keep the earlier run until this program has started:
-    // a time-out still due to report that run names that run's program.
-    const std::optional<LaunchRecord> earlier = m_launches.Find(launch.workDir);
-    if (m_history != nullptr) {
-        KeepEarlierMessages(*m_history, m_launches, earlier, launch.workDir, system);
-        TellHistoryFailure();
-    }
-    // Recorded before anything is deleted: a launch that cannot be recorded
-    // touches nothing.
-    LaunchRecord record;
-    record.system = system;
-    record.operation = m_strOperationName;
-    if (ChosenVersionKind() != VersionKind::None) record.version = m_strVersion;
-    record.program = programFile;
-    record.workingDirectory = launch.workDir;
-    record.started = CurrentLocalTime();
-    record.computer = AnsiFromUtf8(ComputerNameUtf8());
-    record.user = AnsiFromUtf8(UserNameUtf8());
-    CLaunchRecords::FillThisTool(record);
-    if (!m_launches.Write(record, recordFailure)) {
-        win::AppMessageBox(LaunchNotRecordedText(recordFailure), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    const auto withdrawRecord = [&] {
-        std::string ignored;
-        if (earlier)
-            m_launches.Write(*earlier, ignored);
-        else
-            m_launches.Remove(record);
-    };
-    if (!DeleteEarlierResults(launch.workDir)) {
-        withdrawRecord();
-        return;
-    }
-
-    BeginRecord(programFile, launch.workDir);
-    m_record.started = record.started;
-    // Started suspended: it runs only once its record names its process.
-    StartedProgram started = StartOperationProgram(programFile, launch.workDir, true);
-    if (started.process) {
-        record.processId = ::GetProcessId(started.process.get());
-        record.processCreated = CLaunchRecords::CreationTimeOf(started.process.get());
-        if (!m_launches.Write(record, recordFailure)) {
-            ::TerminateProcess(started.process.get(), 1);
-            started.process.reset();
-            started.failure = recordFailure;
-        } else if (::ResumeThread(started.thread.get()) == static_cast<DWORD>(-1)) {
-            started.failure = win::SystemErrorText(::GetLastError());
-            ::TerminateProcess(started.process.get(), 1);
-            started.process.reset();
-        }
-    }
-    if (!started.process) {
-        // Nothing runs, so nothing will answer: the run ends here.
-        withdrawRecord();
-        m_launch = LaunchRecord();
-        ShowFailureText(NotStartedText(launch.programName, started.failure));
-        FinishRecord(kOutcomeNotStarted, started.failure);
-        return;
-    }
-    m_launch = record;
-    m_strWorkDir = launch.workDir;
-    m_strRunningProgram = launch.programName;
-
-    ++m_nRun;
-    m_bInProgress = true;
-    // The pane keeps the last run's text until this run's first messages.
-    m_bPaneHoldsRun = false;
-    m_nPaneRetract = 0;
-    m_strPaneBacklog.clear();
-    m_editStatus.SetText(InProgressText(m_strRunningProgram));
-    m_editStatus.SetTextColor(kRunningTextColor);
-    m_editStatus.SetTextFlashColors(kFlashRed, kFlashBackground);
-    m_editStatus.StartFlash(FLASH_TEXT, 0);
-    StartTimeOut();
-    const DWORD workerError = m_poller.Start(m_nRun, m_strWorkDir, m_strRunningProgram, GetHwnd(), m_events);
-    if (workerError != ERROR_SUCCESS) {
-        // Nothing would follow the run, so it ends here; its program runs on.
-        const std::string reason = win::SystemErrorText(workerError);
-        EndRun();
-        ShowFailureText(NotFollowedText(m_strRunningProgram, reason));
-        FinishRecord(kOutcomeLeftRunning, reason);
-        return;
-    }
-    ::SetCurrentDirectoryA(m_strWorkDir.c_str());
+    request.version = m_strVersion;
+    m_run.Launch(request);
 }
 
-void CUtilitiesDlg::ShowFailureText(const std::string& text) {
-    // The text ends the time-out: it replaces whatever that still had to report.
-    StopTimeOut();
-    m_editStatus.StopFlash(FLASH_TEXT);
-    m_editStatus.SetTextColor(kFailureTextColor);
-    m_editStatus.SetText(text);
+void CUtilitiesDlg::ShowRunStatus(const std::string& text, RunStatusLook look) {
+    switch (look) {
+    case RunStatusLook::Launched:
+        // The pane keeps the last run's text until this run's first messages.
+        m_bPaneHoldsRun = false;
+        m_nPaneRetract = 0;
+        m_strPaneBacklog.clear();
+        m_editStatus.SetText(text);
+        m_editStatus.SetTextColor(kRunningTextColor);
+        m_editStatus.SetTextFlashColors(kFlashRed, kFlashBackground);
+        m_editStatus.StartFlash(FLASH_TEXT, 0);
+        break;
+    case RunStatusLook::Progress:
+        m_editStatus.SetText(text);
+        break;
+    case RunStatusLook::Outcome:
+        m_editStatus.StopFlash(FLASH_TEXT);
+        m_editStatus.SetText(text);
+        break;
+    case RunStatusLook::Failure:
+        m_editStatus.StopFlash(FLASH_TEXT);
+        m_editStatus.SetTextColor(kFailureTextColor);
+        m_editStatus.SetText(text);
+        break;
+    }
 }
 
-std::string CUtilitiesDlg::CheckedProgramFile(const std::string& programPath) {
-    const std::string programFile = ProgramFileFor(programPath, [](const std::string& path) {
-        const DWORD attributes = ::GetFileAttributesA(path.c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    });
-    if (const std::optional<std::string> refusal =
-            BatchProgramRefusal(m_strSystemDir, m_strDirectory, m_strProgramName, programFile)) {
-        win::AppMessageBox(*refusal, MB_OK | MB_ICONEXCLAMATION);
-        return std::string();
-    }
-    return programFile;
+void CUtilitiesDlg::ReplaceRunMessages(const std::string& text) {
+    m_strMessages = text;
+    ShowPaneText(m_strMessages);
 }
 
-bool CUtilitiesDlg::DeleteEarlierResults(const std::string& workDir) {
-    // Results of an earlier run must not be taken for this one's: a file that
-    // cannot be deleted stops the launch.
-    for (const char* name : {kProgressFileName, kResultFileName, kMessageFileName}) {
-        const std::string path = workDir + name;
-        if (::DeleteFileA(path.c_str())) continue;
-        const DWORD error = ::GetLastError();
-        if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
-        win::AppMessageBox(LeftoverFileText(path, win::SystemErrorText(error)), MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    return true;
+void CUtilitiesDlg::ChangeRunMessagesEnd(std::size_t retract, const std::string& text) {
+    m_strMessages.erase(m_strMessages.size() - std::min(retract, m_strMessages.size()));
+    m_strMessages += text;
+    // Only the end of the pane changes, unless the pane was blanked meanwhile.
+    if (m_bPaneHoldsRun)
+        ChangePaneEnd(retract, text);
+    else
+        ShowPaneText(m_strMessages);
+}
+
+void CUtilitiesDlg::TellAboutRun(const std::string& text, RunNoticeKind kind) {
+    win::AppMessageBox(text, kind == RunNoticeKind::Warning ? MB_OK | MB_ICONEXCLAMATION : MB_OK);
 }
 
 void CUtilitiesDlg::OnDone() {
-    if (m_bInProgress) {
+    if (m_run.InProgress()) {
         const std::string question =
-            "The " + m_strRunningProgram + " operation is still in progress.\n Are you sure you want to EXIT?";
+            "The " + m_run.RunningProgram() + " operation is still in progress.\n Are you sure you want to EXIT?";
         if (win::AppMessageBox(question, MB_YESNO | MB_ICONHAND) != IDYES) return;
-        // The launched program runs on; the worker ends before the window goes.
-        m_poller.RequestStop();
-        m_poller.Join(CResultPoller::kCloseWaitMs);
-        EndRun();
     }
-    if (m_bRecordOpen) FinishRecord(kOutcomeLeftRunning, std::string());
-    StopTimeOut();
+    m_run.LeaveRunning(std::string());
     EndDialog(IDCANCEL);
 }
 
 void CUtilitiesDlg::OnCancel() { OnDone(); }
 
-void CUtilitiesDlg::StartTimeOut() {
-    ::SetTimer(GetHwnd(), kOperationTimerId, kOperationTimerPeriodMs, nullptr);
-    m_bTimeOutRunning = true;
-    m_nTicks = 0;
-}
-
-void CUtilitiesDlg::StopTimeOut() {
-    ::KillTimer(GetHwnd(), kOperationTimerId);
-    m_bTimeOutRunning = false;
-    m_nTicks = 0;
-}
-
-void CUtilitiesDlg::EndRun() {
-    if (!m_bInProgress) return;
-    m_bInProgress = false;
-    ::SetCurrentDirectoryA(m_strAppDir.c_str());
-}
-
-void CUtilitiesDlg::BeginRecord(const std::string& programFile, const std::string& workDir) {
-    m_record = RunRecord();
-    m_record.started = CurrentLocalTime();
-    m_record.kind = kRunKindOperation;
-    m_record.system = m_comboSystem.GetText();
-    m_record.operation = m_strOperationName;
-    if (ChosenVersionKind() != VersionKind::None) m_record.version = m_strVersion;
-    m_record.program = programFile;
-    m_record.workingDirectory = workDir;
-    m_bRecordOpen = true;
-    m_stopwatch.Restart();
-}
-
-void CUtilitiesDlg::FinishRecord(const char* outcome, const std::string& detail, bool tellFailure) {
-    // A run has one line: its first end writes it.
-    if (!m_bRecordOpen) return;
-    m_bRecordOpen = false;
-    if (m_history == nullptr) return;
-    m_record.ended = CurrentLocalTime();
-    m_record.measuredSeconds = m_stopwatch.ElapsedSeconds();
-    m_record.outcome = outcome;
-    m_record.detail = detail;
-    const std::string messageFile = m_record.workingDirectory + kMessageFileName;
-    m_record.messagesFile =
-        m_history->KeepMessages(messageFile, m_record.started, m_record.system, m_record.operation);
-    m_history->Record(m_record);
-    // The launch record knows from now on that its run has its line, and
-    // which copy of its messages was kept.
-    if (m_launch.processId != 0 && m_launch.workingDirectory == m_record.workingDirectory) {
-        m_launch.recorded = true;
-        NoteKeptMessages(m_launch, messageFile, m_record.messagesFile);
-        m_launches.Update(m_launch);
-    }
-    if (tellFailure) TellHistoryFailure();
-}
-
-void CUtilitiesDlg::TellHistoryFailure() {
-    if (m_history == nullptr) return;
-    if (const std::optional<std::string> failure = m_history->TakeFailureToTell())
-        win::AppMessageBox(*failure, MB_OK | MB_ICONEXCLAMATION);
-}
-
 void CUtilitiesDlg::OnEndSession() {
     // No message box: the session is ending.
-    if (m_bRecordOpen) FinishRecord(kOutcomeLeftRunning, kSessionEndedDetail, false);
+    m_run.OnEndSession(kSessionEndedDetail);
 }
 
 void CUtilitiesDlg::ShowPaneText(const std::string& text) {
@@ -525,86 +351,7 @@ void CUtilitiesDlg::OnTimer(UINT_PTR timerId) {
         PaneStep();
         return;
     }
-    if (timerId != kOperationTimerId || !m_bTimeOutRunning) return;
-    ++m_nTicks;
-    // No tick count (0 or less) never times out. The count may be lowered
-    // during a run (choosing another system reads the file again): the run
-    // then ends at the next tick, however many ticks have passed.
-    if (m_catalogue.timerTicks <= 0 || m_nTicks < m_catalogue.timerTicks) return;
-    // No result in time: the worker takes one last look at the files (a
-    // result it was letting settle still counts) and is waited for; what it
-    // found is applied. Otherwise the run ends with the failure text. A run
-    // that ended without an outcome has ended already; only its text is due.
-    if (m_bInProgress) {
-        m_poller.RequestLastLook();
-        if (!m_poller.Join(CResultPoller::kCloseWaitMs)) {
-            m_poller.RequestStop();
-            m_poller.Join(CResultPoller::kCloseWaitMs);
-        }
-        OnRunEvents();
-        if (!m_bTimeOutRunning) return;  // the result ended the run
-    } else {
-        m_poller.RequestStop();
-        m_poller.Join(CResultPoller::kCloseWaitMs);
-    }
-    const bool recordOpen = m_bRecordOpen;
-    FinishRecord(kOutcomeTimedOut, std::string(), false);
-    EndRun();
-    ShowFailureText(TimeOutFailureText(m_strRunningProgram));
-    if (recordOpen) TellHistoryFailure();
-}
-
-void CUtilitiesDlg::OnRunEvents() {
-    for (const RunEvent& event : m_events->TakeAll()) {
-        if (event.run == m_nRun) ApplyRunEvent(event);
-    }
-}
-
-void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
-    switch (event.kind) {
-    case RunEventKind::ProgressReport:
-        if (!m_bInProgress) break;
-        m_editStatus.SetText(event.text);
-        StartTimeOut();
-        break;
-    case RunEventKind::MessagesReplaced:
-        m_strMessages = event.text;
-        ShowPaneText(m_strMessages);
-        break;
-    case RunEventKind::MessagesAppended:
-        m_strMessages.erase(m_strMessages.size() - std::min(event.retract, m_strMessages.size()));
-        m_strMessages += event.text;
-        // Only the end of the pane changes, unless the pane was blanked meanwhile.
-        if (m_bPaneHoldsRun)
-            ChangePaneEnd(event.retract, event.text);
-        else
-            ShowPaneText(m_strMessages);
-        break;
-    case RunEventKind::Outcome:
-        if (!m_bInProgress) break;
-        // The run's line is on disk before the window shows its end.
-        if (event.text == kOperationCompletedText)
-            FinishRecord(kOutcomeCompleted, std::string(), false);
-        else
-            FinishRecord(kOutcomeError, event.value, false);
-        m_editStatus.StopFlash(FLASH_TEXT);
-        StopTimeOut();
-        m_editStatus.SetText(event.text);
-        EndRun();
-        TellHistoryFailure();
-        break;
-    case RunEventKind::EndedWithoutOutcome:
-        // No outcome to show: the run ends here, and the time-out, left
-        // running, shows it as a run without a result (unless a launch
-        // replaces the status first). Without a time-out that text is due
-        // now: nothing else would ever end the in-progress text.
-        if (!m_bInProgress) break;
-        FinishRecord(kOutcomeError, "result file without a result line", false);
-        EndRun();
-        if (m_catalogue.timerTicks <= 0) ShowFailureText(TimeOutFailureText(m_strRunningProgram));
-        TellHistoryFailure();
-        break;
-    }
+    if (timerId == kOperationTimerId) m_run.OnTimeOutTick();
 }
 
 BOOL CUtilitiesDlg::OnHelpInfo(const HELPINFO* info) {
@@ -615,12 +362,8 @@ BOOL CUtilitiesDlg::OnHelpInfo(const HELPINFO* info) {
 bool CUtilitiesDlg::OnHelp(const HELPINFO& info) { return OnHelpInfo(&info) != FALSE; }
 
 void CUtilitiesDlg::OnDestroy() {
-    m_poller.RequestStop();
-    m_poller.Join(CResultPoller::kCloseWaitMs);
-    StopTimeOut();
-    if (m_bInProgress) EndRun();
     // No message box while the window goes.
-    if (m_bRecordOpen) FinishRecord(kOutcomeLeftRunning, std::string(), false);
+    m_run.Close();
     m_helpPopup.Close();
 }
 
@@ -628,7 +371,7 @@ bool CUtilitiesDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     result = 0;
     switch (message) {
     case WM_UTIL_SHOW_TEXT:
-        OnRunEvents();
+        m_run.OnRunEvents();
         return true;
     case WM_SYSCOMMAND:
         if (IsRunHistoryCommand(wParam)) {

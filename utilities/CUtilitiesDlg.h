@@ -6,23 +6,21 @@
 
 #include "catalogue/CUtilityCatalogue.h"
 #include "history/CRunHistory.h"
-#include "history/RunStopwatch.h"
 #include "controls/CStatusDisplay.h"
 #include "shared/AppIcons.h"
 #include "utilities/CHelpPopup.h"
-#include "utilities/CResultPoller.h"
-#include "utilities/CRunEventQueue.h"
 #include "utilities/OperationControls.h"
 #include "utilities/runs/CLaunchRecords.h"
+#include "utilities/runs/COperationRun.h"
+#include "utilities/runs/IRunObserver.h"
 #include "window/ComboBox.h"
 #include "window/DialogBase.h"
 #include "window/EditControl.h"
 #include "window/UniqueHandle.h"
 
-#include <memory>
 #include <string>
 
-class CUtilitiesDlg : public win::CDialogBase {
+class CUtilitiesDlg : public win::CDialogBase, private IRunObserver {
 public:
     // Every launch is checked against and written into `launches`, the
     // records every copy of the tool shares. Every run is recorded in
@@ -57,23 +55,12 @@ protected:
     // The version kind of the chosen operation (None for the other operations).
     VersionKind ChosenVersionKind() const;
 
-    // The launch steps after Execute Utility's own checks. Each refusal is
-    // shown in a message box and leaves the window as it was.
-    // The program file, or an empty text when it may not be started.
-    std::string CheckedProgramFile(const std::string& programPath);
-    // Deletes the files of an earlier run in `workDir`; false when one is
-    // still there.
-    bool DeleteEarlierResults(const std::string& workDir);
-    // A run that failed, or a launch that got no run going: the status shows
-    // `text` in red, steady, and no time-out is left running.
-    void ShowFailureText(const std::string& text);
+    // The run tells the window what to show (IRunObserver).
+    void ShowRunStatus(const std::string& text, RunStatusLook look) override;
+    void ReplaceRunMessages(const std::string& text) override;
+    void ChangeRunMessagesEnd(std::size_t retract, const std::string& text) override;
+    void TellAboutRun(const std::string& text, RunNoticeKind kind) override;
 
-    // The worker's events (WM_UTIL_SHOW_TEXT): those of the current run are
-    // applied, any others dropped.
-    void OnRunEvents();
-    void ApplyRunEvent(const RunEvent& event);
-    // The operation time-out: (re)started with its tick count at zero, or stopped.
-    void StartTimeOut();
     // The message pane: `text` becomes its whole text, or the end of its
     // text changes. Long texts reach the pane in pieces (PaneStep), a few
     // kilobytes per tick of the pane step timer, because laying out a wrapped
@@ -82,21 +69,10 @@ protected:
     void ChangePaneEnd(std::size_t retract, const std::string& text);
     void PaneStep();
     void StopPaneSteps();
-    void StopTimeOut();
-    // The run in progress is over; the current directory goes back to the
-    // program's. Nothing when no run is in progress.
-    void EndRun();
 
-    // The run history: the run's record is begun at its launch and written
-    // with its first end, together with a copy of its message file; later
-    // ends of the same run write nothing.
-    void BeginRecord(const std::string& programFile, const std::string& workDir);
-    void FinishRecord(const char* outcome, const std::string& detail, bool tellFailure = true);
     // The run in progress when Windows ends the session is recorded as left
     // running before the handler returns.
     void OnEndSession();
-    // Shows the history's failure, once (see CRunHistory::TakeFailureToTell).
-    void TellHistoryFailure();
     // Help popup of an operation button (F1, or the caption's help button).
     BOOL OnHelpInfo(const HELPINFO* info);
     // The window goes: the worker is stopped and waited for, texts still
@@ -134,21 +110,6 @@ protected:
     CStatusDisplay m_editStatus;
     win::CEditControl m_editMessages;
 
-    // The run of an operation.
-    CLaunchRecords& m_launches;
-    // The launch record of the latest run that started.
-    LaunchRecord m_launch;
-    // The working directory and program of the latest run that started.
-    std::string m_strWorkDir;
-    std::string m_strRunningProgram;
-    // Runs are numbered; the worker's events carry the number, so nothing of
-    // an earlier run acts on the current one.
-    unsigned m_nRun = 0;
-    bool m_bInProgress = false;
-    bool m_bTimeOutRunning = false;
-    // Where the worker queues its events for this window; the worker of the
-    // current run shares it.
-    std::shared_ptr<CRunEventQueue> m_events = std::make_shared<CRunEventQueue>();
     // The current run's message pane text, and whether the pane shows it (it
     // is blanked when another system is chosen).
     std::string m_strMessages;
@@ -160,15 +121,10 @@ protected:
     // Whether the pane step timer runs (while text waits for the pane).
     bool m_bPaneStepping = false;
 
-    CRunHistory* m_history = nullptr;
-    // The chosen operation's name, and the record of the run not yet written.
+    // The chosen operation's name.
     std::string m_strOperationName;
-    RunRecord m_record;
-    bool m_bRecordOpen = false;
-    // How long the run takes, whatever the clock of the PC does meanwhile.
-    RunStopwatch m_stopwatch;
-    CResultPoller m_poller;
-    int m_nTicks = 0;
+    // The run of the chosen operation; it reports to this window.
+    COperationRun m_run;
 
     CHelpPopup m_helpPopup;
 };

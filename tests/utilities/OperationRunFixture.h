@@ -110,7 +110,7 @@ class TestUtilitiesDlg : public CUtilitiesDlg {
 public:
     explicit TestUtilitiesDlg(CLaunchRecords& programs, CRunHistory* history = nullptr)
         : CUtilitiesDlg(programs, history) {}
-    bool WorkerRunning() const { return m_poller.IsRunning(); }
+    bool WorkerRunning() const { return m_run.WorkerRunning(); }
     // Keeps the window's thread busy this long after Execute Utility, as a
     // slow or loaded machine would.
     DWORD busyAfterExecuteMs = 0;
@@ -147,7 +147,7 @@ protected:
         if (id == IDC_EXECUTE && busyAfterExecuteMs != 0)
             ::Sleep(busyAfterExecuteMs);
         if (id == IDC_UTILITIES_DONE) {
-            workerRunningAfterDone = m_poller.IsRunning();
+            workerRunningAfterDone = m_run.WorkerRunning();
             doneReturnedAt = ::GetTickCount();
         }
     }

@@ -1,0 +1,51 @@
+// What a run of an operation tells whoever shows it: the Utilities window
+// draws it in its status field, message pane and message boxes, the
+// command-line runner prints it. The run calls these on the thread that
+// drives it, never on its worker's.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// How a status text is to be shown.
+enum class RunStatusLook {
+    // A launch: the in-progress text, in the colour of a running program,
+    // flashing.
+    Launched,
+    // A progress report: the text changes, its colour and flashing stay.
+    Progress,
+    // The result file's outcome: the flashing stops, the colour stays.
+    Outcome,
+    // A run that failed, or a launch that got no run going: steady, in red.
+    Failure,
+};
+
+// How a told text is to be shown.
+enum class RunNoticeKind {
+    // A request that cannot be carried out as it stands (no system, no version...).
+    Plain,
+    // A launch refused or not made, a history that could not be written.
+    Warning,
+};
+
+class IRunObserver {
+public:
+    virtual ~IRunObserver() = default;
+
+    // The status of the run changes.
+    virtual void ShowRunStatus(const std::string& text, RunStatusLook look) = 0;
+    // The run's message text is `text` from now on.
+    virtual void ReplaceRunMessages(const std::string& text) = 0;
+    // `retract` characters go from the end of the message text, then `text`
+    // is added.
+    virtual void ChangeRunMessagesEnd(std::size_t retract, const std::string& text) = 0;
+    // Something the engineer must read before going on.
+    virtual void TellAboutRun(const std::string& text, RunNoticeKind kind) = 0;
+    // The run has ended with its history outcome (kOutcomeCompleted,
+    // kOutcomeError...) and detail; called once per run, after its line is
+    // written.
+    virtual void RunEnded(const std::string& outcome, const std::string& detail) {
+        static_cast<void>(outcome);
+        static_cast<void>(detail);
+    }
+};
