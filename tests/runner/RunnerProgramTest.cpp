@@ -273,4 +273,36 @@ TEST(RunnerOperationNames, AreTheButtonTextsOfTheUtilitiesWindow) {
     ::DestroyWindow(dialog);
 }
 
+// The manifest of a program file, read without running it.
+std::string ManifestOf(const std::string& program) {
+    const HMODULE module =
+        ::LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr) return {};
+    std::string text;
+    if (HRSRC found = ::FindResourceA(module, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST)) {
+        if (HGLOBAL loaded = ::LoadResource(module, found))
+            text.assign(static_cast<const char*>(::LockResource(loaded)), ::SizeofResource(module, found));
+    }
+    ::FreeLibrary(module);
+    return text;
+}
+
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+    const std::string::size_type start = text.find(from);
+    const std::string::size_type end = text.find(to, start);
+    return start == std::string::npos || end == std::string::npos ? std::string() : text.substr(start, end - start);
+}
+
+// Windows tells a program its own version only when the program's manifest
+// names it, so the runner names the same versions as the program: both then
+// judge the platform alike. It asks for no administrator.
+TEST(RunnerManifest, NamesTheWindowsVersionsOfTheProgramAndAsksForNoAdministrator) {
+    const std::string runner = ManifestOf(testenv::FromBuildPath(TARSEL_RUNNER_PATH));
+    const std::string program = ManifestOf(testenv::FromBuildPath(TARSEL_PROGRAM_PATH));
+    const std::string runnerVersions = Between(runner, "<compatibility", "</compatibility>");
+    EXPECT_NE(runnerVersions.find("supportedOS"), std::string::npos) << runner;
+    EXPECT_EQ(runnerVersions, Between(program, "<compatibility", "</compatibility>"));
+    EXPECT_NE(runner.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos) << runner;
+}
+
 }  // namespace
