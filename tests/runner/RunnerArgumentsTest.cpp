@@ -62,7 +62,8 @@ TEST(RunnerArguments, GoodLines) {
          SystemSelectionKind::One, {"a-rk701"}, "", IDC_BURN_FW_SINGLE, "-beta", 1, false, "", false},
         // Listing.
         {{"--list"}, SystemSelectionKind::None, {}, "", 0, "", 1, false, "", false},
-        {{"--list", "--system", "rova-rk701"}, SystemSelectionKind::One, {"rova-rk701"}, "", 0, "", 1, false, "", false},
+        {{"--list", "--system", "rova-rk701"},
+         SystemSelectionKind::One, {"rova-rk701"}, "", 0, "", 1, false, "", false},
         {{"--type", "LX", "--list"}, SystemSelectionKind::Type, {}, "LX", 0, "", 1, false, "", false},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include "runner/RunnerArguments.h"
 #include "utilities/OperationControls.h"
 
+#include "ConsoleRun.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -54,63 +55,9 @@ const char* const kSystems[] = {"trun-rk701", "trun-rk702", "trun-lx01"};
 // A program that would show it was launched: it leaves a file in its folder.
 const char* const kTellingProgram = "@echo ran> launched.txt\r\n";
 
-struct Ran {
-    long code = -1;
-    std::string out;  // standard output, line ends as written (CR LF)
-    std::string err;
-};
-
-std::string WithoutCarriageReturns(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    return text;
-}
-
-// Runs `runner` with `arguments` in its own folder, standard output and
-// standard error written to files, and waits for its end.
-Ran RunRunner(const std::string& runner, const std::string& arguments) {
-    Ran ran;
-    const std::string folder = runner.substr(0, runner.rfind('\\'));
-    // Files of their own for each run: Wine may hold the last run's open for
-    // a moment after its end (a sharing violation when they are made again).
-    static int runs = 0;
-    ++runs;
-    const std::string outPath = folder + "\\stdout-" + std::to_string(runs) + ".txt";
-    const std::string errPath = folder + "\\stderr-" + std::to_string(runs) + ".txt";
-    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    const win::UniqueHandleKernel out(::CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
-                                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const win::UniqueHandleKernel err(::CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
-                                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const win::UniqueHandleKernel in(::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                   &inherited, OPEN_EXISTING, 0, nullptr));
-    if (!out || !err || !in) {
-        ADD_FAILURE() << "no output files: " << ::GetLastError();
-        return ran;
-    }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in.get();
-    startup.hStdOutput = out.get();
-    startup.hStdError = err.get();
-    PROCESS_INFORMATION started{};
-    std::string line = "\"" + runner + "\" " + arguments;
-    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, folder.c_str(),
-                          &startup, &started)) {
-        ADD_FAILURE() << "not started: " << ::GetLastError();
-        return ran;
-    }
-    const win::UniqueHandleKernel process(started.hProcess);
-    const win::UniqueHandleKernel thread(started.hThread);
-    DWORD code = 0;
-    if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0 || !::GetExitCodeProcess(process.get(), &code)) {
-        ::TerminateProcess(process.get(), 99);
-        return ran;
-    }
-    ran.code = static_cast<long>(code);
-    ran.out = testenv::ReadFile(outPath);
-    ran.err = testenv::ReadFile(errPath);
-    return ran;
+// Runs the runner in its own folder with `arguments`.
+testenv::ConsoleRun RunRunner(const std::string& arguments) {
+    return testenv::RunConsoleProgram(kRunner, arguments, kRunnerFolder);
 }
 
 // The runner copied into a folder of its own with the test configuration
@@ -145,40 +92,41 @@ protected:
 };
 
 TEST_F(RunnerProgram, HelpPrintsTheUsageAndEndsWithZero) {
-    const Ran ran = RunRunner(kRunner, "--help");
+    const testenv::ConsoleRun ran = RunRunner("--help");
     EXPECT_EQ(ran.code, 0);
-    EXPECT_EQ(WithoutCarriageReturns(ran.out), RunnerUsageText());
+    EXPECT_EQ(testenv::WithoutCarriageReturns(ran.out), RunnerUsageText());
     EXPECT_EQ(ran.err, "");
 }
 
 TEST_F(RunnerProgram, BadArgumentsGetTheUsageOnStandardErrorAndEndWithFour) {
     for (const char* arguments : {"", "--system trun-rk701", "--system trun-rk701 --operation \"Get Versions\"",
                                   "--all --operation \"Get Version\" --parallel 0", "trun-rk701"}) {
-        const Ran ran = RunRunner(kRunner, arguments);
+        const testenv::ConsoleRun ran = RunRunner(arguments);
         EXPECT_EQ(ran.code, 4) << arguments;
         EXPECT_EQ(ran.out, "") << arguments;
         EXPECT_NE(ran.err.find("\r\n\r\nUsage:\r\n"), std::string::npos) << arguments << ": " << ran.err;
     }
-    const Ran ran = RunRunner(kRunner, "--system trun-rk701 --operation \"Burn Firmware\"");
-    EXPECT_EQ(WithoutCarriageReturns(ran.err), "Burn Firmware needs a version: --version NAME.\n\n" + RunnerUsageText());
+    const testenv::ConsoleRun ran = RunRunner("--system trun-rk701 --operation \"Burn Firmware\"");
+    EXPECT_EQ(testenv::WithoutCarriageReturns(ran.err),
+              "Burn Firmware needs a version: --version NAME.\n\n" + RunnerUsageText());
     EXPECT_TRUE(Launched().empty());
     // Nothing of a run was made beside the configuration.
     EXPECT_FALSE(testenv::DirectoryExists(kRunnerFolder + "\\history"));
 }
 
 TEST_F(RunnerProgram, ListsTheSystemsAndTheOperationsOfOne) {
-    Ran ran = RunRunner(kRunner, "--list");
+    testenv::ConsoleRun ran = RunRunner("--list");
     EXPECT_EQ(ran.code, 0) << ran.err;
     EXPECT_EQ(ran.out, "trun-lx01   LX\r\ntrun-rk701  RK7\r\ntrun-rk702  RK7\r\n");
     EXPECT_EQ(ran.err, "");
 
-    ran = RunRunner(kRunner, "--list --system TRUN-RK701");
+    ran = RunRunner("--list --system TRUN-RK701");
     EXPECT_EQ(ran.code, 0) << ran.err;
     EXPECT_EQ(ran.out,
               "trun-rk701 (RK7):\r\n  Net Verification\r\n  Get Version\r\n  Router Save\r\n"
               "  Router Load  [changes the device]\r\n");
 
-    ran = RunRunner(kRunner, "--list --systems trun-lx01,trun-xx01");
+    ran = RunRunner("--list --systems trun-lx01,trun-xx01");
     EXPECT_EQ(ran.code, 4);
     EXPECT_EQ(ran.out, "");
     EXPECT_EQ(ran.err, "Not a system: trun-xx01. TarselRun --list lists the systems.\r\n");
@@ -199,18 +147,18 @@ TEST_F(RunnerProgram, AMissingOrUnusableConfigurationIsToldAndEndsWithFour) {
     } putBack{moved, aside, kDataConfiguration};
 
     ASSERT_TRUE(::DeleteFileA((kRunnerFolder + "\\TarselInstallUtility.ini").c_str()));
-    Ran ran = RunRunner(kRunner, "--list");
+    testenv::ConsoleRun ran = RunRunner("--list");
     EXPECT_EQ(ran.code, 4);
     EXPECT_EQ(ran.out, "");
     EXPECT_EQ(ran.err, "TarselRun needs the site's configuration file TarselInstallUtility.ini, which is neither in " +
                            kDataFolder + " nor beside the program in " + kRunnerFolder +
                            ". Put the site's configuration in " + kDataFolder + " as TarselInstallUtility.ini.\r\n");
-    ran = RunRunner(kRunner, "--system trun-rk701 --operation \"Get Version\"");
+    ran = RunRunner("--system trun-rk701 --operation \"Get Version\"");
     EXPECT_EQ(ran.code, 4);
 
     // Beside it again, but without device types.
     testenv::WriteFile(kRunnerFolder + "\\TarselInstallUtility.ini", "SYSTEM_PATH C:\\oxa\r\n");
-    ran = RunRunner(kRunner, "--list");
+    ran = RunRunner("--list");
     EXPECT_EQ(ran.code, 4);
     EXPECT_EQ(ran.err, "The configuration " + kRunnerFolder +
                            "\\TarselInstallUtility.ini names no device types (a DEVICE_TYPES line), so no system "
@@ -220,8 +168,8 @@ TEST_F(RunnerProgram, AMissingOrUnusableConfigurationIsToldAndEndsWithFour) {
 
 TEST_F(RunnerProgram, ADeviceChangeOnTwoSystemsWithoutYesLaunchesNothing) {
     const std::string report = kRunnerFolder + "\\report.csv";
-    const Ran ran = RunRunner(kRunner, "--systems trun-rk701,trun-rk702 --operation \"Router Load\" --report \"" + report +
-                                     "\"");
+    const testenv::ConsoleRun ran =
+        RunRunner("--systems trun-rk701,trun-rk702 --operation \"Router Load\" --report \"" + report + "\"");
     EXPECT_EQ(ran.code, 4);
     EXPECT_EQ(ran.out,
               "Router Load changes the device it runs on. Without --yes nothing is run; it would run on these 2 "
@@ -247,7 +195,7 @@ TEST_F(RunnerProgram, ADeviceChangeOnTwoSystemsWithoutYesLaunchesNothing) {
 // Until the run engine is TarselRun's, a run that passes every check is
 // answered as not started (exit code 3) and starts nothing.
 TEST_F(RunnerProgram, ARunIsNotStartedUntilTheEngineIsWiredIn) {
-    const Ran ran = RunRunner(kRunner, "--system trun-rk701 --operation \"Get Version\" --json");
+    const testenv::ConsoleRun ran = RunRunner("--system trun-rk701 --operation \"Get Version\" --json");
     EXPECT_EQ(ran.code, 3);
     EXPECT_EQ(ran.out,
               "{\"system\":\"trun-rk701\",\"operation\":\"Get Version\",\"version\":\"\",\"outcome\":\"NOT STARTED\","

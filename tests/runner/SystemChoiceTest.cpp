@@ -190,7 +190,8 @@ TEST(RunPlans, AnOperationThatDoesNotApply) {
               "Router Save does not apply to kbzt-lx01: the configuration does not enable it for the type LX.");
     // All systems: those it does not apply to are left out.
     const RunPlan all = PlanRuns(TARSEL_RUNNER_DEMO_CONFIGURATION,
-                                 Systems({"rova-rk701", "kbzt-lx01", "rova-rk702", "wnyc-nvx01"}), routerSave, "", false);
+                                 Systems({"rova-rk701", "kbzt-lx01", "rova-rk702", "wnyc-nvx01"}), routerSave, "",
+                                 false);
     EXPECT_EQ(all.error, "");
     ASSERT_EQ(all.runs.size(), 2u);
     EXPECT_EQ(all.runs[0].system, "rova-rk701");
