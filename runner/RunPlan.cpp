@@ -9,7 +9,8 @@ std::optional<std::string> ConfigurationProblem(const CUtilityCatalogue& catalog
     if (catalogue.systemPath[0] == '\0')
         return "The configuration " + path + " names no system folder (a SYSTEM_PATH line).";
     if (catalogue.deviceTypeCount < 2)
-        return "The configuration " + path + " names no device types (a DEVICE_TYPES line), so no system can be chosen.";
+        return "The configuration " + path +
+               " names no device types (a DEVICE_TYPES line), so no system can be chosen.";
     if (catalogue.operationCount <= 0) return "The configuration " + path + " has no operation blocks.";
     return std::nullopt;
 }
