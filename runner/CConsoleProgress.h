@@ -12,7 +12,7 @@
 #include <ostream>
 #include <string>
 
-class CConsoleProgress : public IRunObserver {
+class CConsoleProgress : public IRunProgress {
 public:
     CConsoleProgress(std::ostream& out, bool severalSystems);
 

@@ -1,6 +1,6 @@
 #include "runner/CEngineNotAvailable.h"
 
-SystemRunResult CEngineNotAvailable::Run(const PlannedRun& run, IRunObserver&) {
+SystemRunResult CEngineNotAvailable::Run(const PlannedRun& run, IRunProgress&) {
     SystemRunResult result;
     result.system = run.system;
     result.outcome = RunOutcome::NotStarted;

@@ -8,5 +8,5 @@ class CEngineNotAvailable : public IRunEngine {
 public:
     static constexpr char kDetail[] = "running operations from the command line is not available in this version";
 
-    SystemRunResult Run(const PlannedRun& run, IRunObserver& observer) override;
+    SystemRunResult Run(const PlannedRun& run, IRunProgress& progress) override;
 };

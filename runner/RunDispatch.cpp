@@ -5,7 +5,7 @@
 #include <thread>
 
 std::vector<SystemRunResult> RunEach(const std::vector<PlannedRun>& runs, int parallel, IRunEngine& engine,
-                                     IRunObserver& observer,
+                                     IRunProgress& progress,
                                      const std::function<void(const SystemRunResult&)>& onResult) {
     std::vector<SystemRunResult> results(runs.size());
     std::mutex mutex;
@@ -20,7 +20,7 @@ std::vector<SystemRunResult> RunEach(const std::vector<PlannedRun>& runs, int pa
                 index = next++;
             }
             const PlannedRun& run = runs[index];
-            SystemRunResult result = engine.Run(run, observer);
+            SystemRunResult result = engine.Run(run, progress);
             result.system = run.system;
             result.operation = run.operation != nullptr ? run.operation->displayName : "";
             result.version = run.version;

@@ -13,5 +13,5 @@
 // `runs`; each names its run's system, operation and version, whatever the
 // engine gave.
 std::vector<SystemRunResult> RunEach(const std::vector<PlannedRun>& runs, int parallel, IRunEngine& engine,
-                                     IRunObserver& observer,
+                                     IRunProgress& progress,
                                      const std::function<void(const SystemRunResult&)>& onResult);

@@ -31,13 +31,13 @@ const std::vector<std::string> kSystems = {"rova-rk701", "rova-rk702", "kbzt-lx0
 // pause, and counts the runs going on at once.
 class StandInEngine : public IRunEngine {
 public:
-    SystemRunResult Run(const PlannedRun& run, IRunObserver& observer) override {
+    SystemRunResult Run(const PlannedRun& run, IRunProgress& progress) override {
         const int now = ++m_running;
         for (int most = m_most; now > most && !m_most.compare_exchange_weak(most, now);) {
         }
-        observer.OnStatus(run.system, "OPERATION IN PROGRESS");
-        observer.OnMessages(run.system, "started " + run.launch.programPath + "\r\nwork");
-        observer.OnMessages(run.system, "ing\r\n");
+        progress.OnStatus(run.system, "OPERATION IN PROGRESS");
+        progress.OnMessages(run.system, "started " + run.launch.programPath + "\r\nwork");
+        progress.OnMessages(run.system, "ing\r\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
