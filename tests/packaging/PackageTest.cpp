@@ -11,6 +11,7 @@
 // setup log), not what Windows then allows.
 #include "resources/resource.h"
 
+#include "ConsoleRun.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "VersionResource.h"
@@ -49,6 +50,12 @@ std::string SampleConfiguration() {
     return testenv::ReadFile(testenv::FromBuildPath(TARSEL_SOURCE_DIR) + "\\demo\\TarselInstallUtility.ini");
 }
 std::string BuiltProgram() { return testenv::ReadFile(testenv::FromBuildPath(TARSEL_PROGRAM_PATH)); }
+std::string BuiltRunner() { return testenv::ReadFile(testenv::FromBuildPath(TARSEL_RUNNER_PATH)); }
+
+// TarselRun.exe of `folder` run with `arguments` in that folder.
+testenv::ConsoleRun RunRunner(const std::string& folder, const std::string& arguments) {
+    return testenv::RunConsoleProgram(folder + "\\TarselRun.exe", arguments, folder);
+}
 
 // Runs a command line to its end; its exit code, or -1 when it did not start
 // or end within the time.
@@ -195,15 +202,17 @@ protected:
 
 TEST_F(Installer, SilentInstallUpgradeAndUninstall) {
     const std::string program = kFolder + "\\TarselInstallUtility.exe";
+    const std::string runner = kFolder + "\\TarselRun.exe";
     const std::string uninstaller = kFolder + "\\Uninstall.exe";
 
     // First install, without a site configuration: the program folder holds
-    // the program, the uninstaller and the setup log; the data folder is
-    // made, opened to the PC's users, and holds the sample alone.
+    // the program, the runner, the uninstaller and the setup log; the data
+    // folder is made, opened to the PC's users, and holds the sample alone.
     ASSERT_EQ(RunToEnd(InstallCommand(kFolder)), 0);
     EXPECT_EQ(FilesUnder(kFolder),
-              (std::set<std::string>{"Setup.log", "TarselInstallUtility.exe", "Uninstall.exe"}));
+              (std::set<std::string>{"Setup.log", "TarselInstallUtility.exe", "TarselRun.exe", "Uninstall.exe"}));
     EXPECT_TRUE(testenv::ReadFile(program) == BuiltProgram());
+    EXPECT_TRUE(testenv::ReadFile(runner) == BuiltRunner());
     EXPECT_EQ(testenv::ReadVersionResource(program).texts["ProductVersion"], TARSEL_PROJECT_VERSION);
     EXPECT_EQ(FilesUnder(kDataFolder), std::set<std::string>{"TarselInstallUtility.sample.ini"});
     EXPECT_EQ(testenv::ReadFile(kDataSample), SampleConfiguration());
@@ -226,6 +235,12 @@ TEST_F(Installer, SilentInstallUpgradeAndUninstall) {
     // shows its main window, and makes no configuration of its own.
     EXPECT_EQ(StartAndClose(kFolder), kFolder);
     EXPECT_FALSE(testenv::FileExists(kDataConfiguration));
+    // The runner says where the configuration belongs.
+    testenv::ConsoleRun ran = RunRunner(kFolder, "--list");
+    EXPECT_EQ(ran.code, 4);
+    EXPECT_EQ(ran.err, "TarselRun needs the site's configuration file TarselInstallUtility.ini, which is neither in " +
+                           kDataFolder + " nor beside the program in " + kFolder +
+                           ". Put the site's configuration in " + kDataFolder + " as TarselInstallUtility.ini.\r\n");
 
     // The site puts its configuration in the data folder and the program
     // gathers settings and history there; the sample of an older version
@@ -247,6 +262,19 @@ TEST_F(Installer, SilentInstallUpgradeAndUninstall) {
     EXPECT_TRUE(testenv::ReadFile(program) == BuiltProgram());
     EXPECT_EQ(EntryValue("InstallLocation"), kFolder);
     EXPECT_EQ(StartAndClose(kFolder), "D:\\install4400");
+    // The runner in the program folder uses the data folder's configuration
+    // too: its system folder, then its systems.
+    testenv::RemoveTree("C:\\oxa");
+    ran = RunRunner(kFolder, "--list");
+    EXPECT_EQ(ran.code, 4);
+    EXPECT_EQ(ran.err,
+              "The system folder C:\\oxa that the configuration " + kDataConfiguration + " names is not there.\r\n");
+    ASSERT_TRUE(::CreateDirectoryA("C:\\oxa", nullptr));
+    ASSERT_TRUE(::CreateDirectoryA("C:\\oxa\\rova-rk701", nullptr));
+    ran = RunRunner(kFolder, "--list");
+    testenv::RemoveTree("C:\\oxa");
+    EXPECT_EQ(ran.code, 0) << ran.err;
+    EXPECT_EQ(ran.out, "rova-rk701  RK7\r\n");
 
     // While the program runs, an upgrade gives up and changes nothing.
     {
@@ -292,7 +320,7 @@ TEST_F(Installer, TheSiteConfigurationGoesToTheDataFolderAndIsNeverOverwritten) 
     ASSERT_EQ(RunToEnd("\"" + SetupProgram() + "\" /S \"/CONFIG=" + firstSite + "\""), 0);
     EXPECT_EQ(EntryValue("InstallLocation"), kDefaultFolder);
     EXPECT_EQ(FilesUnder(kDefaultFolder),
-              (std::set<std::string>{"Setup.log", "TarselInstallUtility.exe", "Uninstall.exe"}));
+              (std::set<std::string>{"Setup.log", "TarselInstallUtility.exe", "TarselRun.exe", "Uninstall.exe"}));
     EXPECT_EQ(FilesUnder(kDataFolder),
               (std::set<std::string>{"TarselInstallUtility.ini", "TarselInstallUtility.sample.ini"}));
     EXPECT_TRUE(testenv::ReadFile(kDataConfiguration) == firstText);
@@ -321,6 +349,7 @@ TEST_F(Installer, TheSiteConfigurationGoesToTheDataFolderAndIsNeverOverwritten) 
     // Uninstalled: the program folder goes, the data folder stays.
     EXPECT_EQ(RunToEnd(UninstallCommand(kDefaultFolder)), 0);
     EXPECT_FALSE(testenv::FileExists(kDefaultFolder + "\\TarselInstallUtility.exe"));
+    EXPECT_FALSE(testenv::FileExists(kDefaultFolder + "\\TarselRun.exe"));
     EXPECT_FALSE(testenv::FileExists(kDefaultFolder + "\\Setup.log"));
     EXPECT_TRUE(testenv::ReadFile(kDataConfiguration) == firstText);
     EXPECT_TRUE(testenv::FileExists(kDataSample));
@@ -427,7 +456,9 @@ TEST_F(Installer, AnUninstallerRemovesTheEntryAndTheShortcutOnlyOfItsOwnFolder) 
 
     EXPECT_EQ(RunToEnd(UninstallCommand(first)), 0);
     EXPECT_FALSE(testenv::FileExists(first + "\\TarselInstallUtility.exe"));
+    EXPECT_FALSE(testenv::FileExists(first + "\\TarselRun.exe"));
     EXPECT_TRUE(testenv::FileExists(second + "\\TarselInstallUtility.exe"));
+    EXPECT_TRUE(testenv::FileExists(second + "\\TarselRun.exe"));
     EXPECT_EQ(EntryValue("InstallLocation"), second);
     EXPECT_EQ(EntryValue("UninstallString"), "\"" + second + "\\Uninstall.exe\"");
     EXPECT_TRUE(testenv::FileExists(CommonShortcut()));
@@ -562,13 +593,18 @@ TEST_F(Installer, ItsPagesEndWithoutStartingTheProgram) {
     EXPECT_EQ(RunToEnd(UninstallCommand(folder)), 0);
 }
 
-TEST(ZipPackage, HoldsTheProgramAndTheSampleAndRunsWhereUnpacked) {
+TEST(ZipPackage, HoldsTheProgramTheRunnerAndTheSampleAndRunsWhereUnpacked) {
     const std::string folder = testenv::FromBuildPath(TARSEL_UNPACKED_ZIP_PATH);
     ASSERT_TRUE(testenv::DirectoryExists(folder)) << folder;
-    EXPECT_EQ(FilesUnder(folder), (std::set<std::string>{"TarselInstallUtility.exe", "TarselInstallUtility.ini"}));
+    EXPECT_EQ(FilesUnder(folder),
+              (std::set<std::string>{"TarselInstallUtility.exe", "TarselInstallUtility.ini", "TarselRun.exe"}));
     EXPECT_EQ(testenv::ReadFile(folder + "\\TarselInstallUtility.ini"), SampleConfiguration());
     EXPECT_EQ(testenv::ReadVersionResource(folder + "\\TarselInstallUtility.exe").texts["ProductVersion"],
               TARSEL_PROJECT_VERSION);
+    EXPECT_TRUE(testenv::ReadFile(folder + "\\TarselRun.exe") == BuiltRunner());
+    testenv::VersionResource runnerVersion = testenv::ReadVersionResource(folder + "\\TarselRun.exe");
+    EXPECT_EQ(runnerVersion.texts["ProductVersion"], TARSEL_PROJECT_VERSION);
+    EXPECT_EQ(runnerVersion.texts["OriginalFilename"], "TarselRun.exe");
     // Its settings are the configuration beside it, also when the PC has a
     // data folder with a configuration: it shows its own folder.
     struct Cleanup {
@@ -577,6 +613,12 @@ TEST(ZipPackage, HoldsTheProgramAndTheSampleAndRunsWhereUnpacked) {
     ASSERT_TRUE(::CreateDirectoryA(kDataFolder.c_str(), nullptr));
     testenv::WriteFile(kDataConfiguration, "[SAVED_SOURCE_PATH]\r\nSource=D:\\the data folder's\r\n");
     EXPECT_EQ(StartAndClose(folder), folder);
+    // So has the runner: the configuration it names is the one beside it.
+    testenv::RemoveTree("C:\\oxa");
+    const testenv::ConsoleRun ran = RunRunner(folder, "--list");
+    EXPECT_EQ(ran.code, 4);
+    EXPECT_EQ(ran.err, "The system folder C:\\oxa that the configuration " + folder +
+                           "\\TarselInstallUtility.ini names is not there.\r\n");
 }
 
 }  // namespace
