@@ -3,7 +3,7 @@
 #include "app/CInstallUtilityDlg.h"
 #include "app/CProfileFile.h"
 #include "app/HistorySettings.h"
-#include "app/PlatformName.h"
+#include "shared/PlatformName.h"
 #include "shared/ConfigurationFolder.h"
 #include "utilities/runs/RunsLeftBehind.h"
 #include "window/AppContext.h"

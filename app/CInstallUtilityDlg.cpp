@@ -3,7 +3,7 @@
 #include "app/AbsoluteDirectory.h"
 #include "app/CAboutDlg.h"
 #include "app/CInstallUtilityApp.h"
-#include "app/CProcessList.h"
+#include "shared/CProcessList.h"
 #include "app/CProfileFile.h"
 #include "app/CSettingsWriter.h"
 #include "app/DirectoryText.h"

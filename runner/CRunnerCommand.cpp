@@ -187,6 +187,7 @@ int CRunnerCommand::Run(const RunnerArguments& arguments, const std::vector<std:
         return kExitRefused;
     }
 
+    if (const std::string reason = m_engine.WhyNoRunCanStart(); !reason.empty()) return Refuse(reason);
     const std::vector<SystemRunResult> results = RunEach(plan.runs, arguments.parallel, m_engine, progress, emit);
     std::vector<RunOutcome> outcomes;
     for (const SystemRunResult& result : results) outcomes.push_back(result.outcome);

@@ -1,7 +1,7 @@
 // Entry point of TarselRun.exe, the command-line runner: a console program
 // beside TarselInstallUtility.exe that uses its configuration.
-#include "runner/CEngineNotAvailable.h"
 #include "runner/CRunnerCommand.h"
+#include "runner/CWindowlessRunEngine.h"
 #include "shared/ConfigurationFolder.h"
 #include "shared/ProgramPath.h"
 #include "shared/SystemLibrary.h"
@@ -38,6 +38,19 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& folder) {
     return names;
 }
 
+// The engine Ctrl+C and Ctrl+Break stop; the console's handler runs on a
+// thread of its own.
+CWindowlessRunEngine* g_engine = nullptr;
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+    if (g_engine != nullptr) g_engine->Interrupt();
+    // A closed console ends the process once this returns: the runs get a
+    // moment to be recorded first.
+    if (event == CTRL_CLOSE_EVENT) ::Sleep(3000);
+    return TRUE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,9 +63,12 @@ int main(int argc, char** argv) {
     const std::string program = GetProgramPath();
     place.programFolder = program.substr(0, program.rfind('\\') == std::string::npos ? 0 : program.rfind('\\'));
 
-    // The run engine plugs in here: an IRunEngine made from the Utilities
-    // window's engine takes the place of this one.
-    CEngineNotAvailable engine;
+    CWindowlessRunEngine engine(ConfigurationFolder());
+    g_engine = &engine;
+    ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
     CRunnerCommand command(place, ListFolder, engine, std::cout, std::cerr);
-    return command.Execute(arguments);
+    const int exitCode = command.Execute(arguments);
+    ::SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+    g_engine = nullptr;
+    return exitCode;
 }

@@ -4,9 +4,8 @@
 // checks, the launch record, the start, following the result files, the
 // time-out, the history line and the kept messages), tells an IRunProgress
 // what happens on the way, and returns how it ended. The engine itself is
-// not the runner's: an adapter in this folder makes the Utilities window's
-// engine an IRunEngine (until then TarselRun uses CEngineNotAvailable, made
-// in Main.cpp).
+// not the runner's: CWindowlessRunEngine makes the operation run engine of
+// the Utilities window an IRunEngine.
 #pragma once
 
 #include "runner/RunPlan.h"
@@ -33,4 +32,8 @@ public:
     // at a time for one system: an engine driven through a window and its
     // messages has one of its own in each call, on the calling thread.
     virtual SystemRunResult Run(const PlannedRun& run, IRunProgress& progress) = 0;
+    // Why no run can start on this PC now (a service the runs need is not
+    // running, say); empty when runs can start. Asked once, before the first
+    // run: a reason refuses the whole command.
+    virtual std::string WhyNoRunCanStart() { return std::string(); }
 };

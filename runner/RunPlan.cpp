@@ -61,6 +61,9 @@ RunPlan PlanRuns(const std::string& configurationPath, const std::vector<ListedS
         run.version = operation.versionKind == VersionKind::None ? std::string() : version;
         run.launch = PlanOperationLaunch(run.systemDirectory, directory, programName, run.version,
                                          operation.versionKind);
+        run.directory = directory;
+        run.programName = programName;
+        run.timerTicks = catalogue->timerTicks;
         plan.runs.push_back(std::move(run));
     }
     if (plan.runs.empty())

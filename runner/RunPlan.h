@@ -22,6 +22,12 @@ struct PlannedRun {
     const OperationControl* operation = nullptr;
     std::string version;          // empty for an operation without versions
     OperationLaunch launch;
+    // The operation's directory and program as the configuration names them.
+    std::string directory;
+    std::string programName;
+    // The configuration's time-out for the system's type (TIMER_TICKS; 0 or
+    // less never times out).
+    int timerTicks = 0;
 };
 
 // Why a configuration that was read cannot be used to choose systems (it

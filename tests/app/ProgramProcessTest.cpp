@@ -4,7 +4,7 @@
 #include "app/CInstallUtilityApp.h"
 #include "app/CInstallUtilityDlg.h"
 #include "app/CInstanceMutex.h"
-#include "app/CProcessList.h"
+#include "shared/CProcessList.h"
 #include "resources/resource.h"
 #include "shared/ConfigurationFolder.h"
 

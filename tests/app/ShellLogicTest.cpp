@@ -1,9 +1,9 @@
 // Plain rules of the application shell: settings path, platform names, the
 // executable-name match of the server check, and the settings-file reads.
 #include "app/AbsoluteDirectory.h"
-#include "app/CProcessList.h"
+#include "shared/CProcessList.h"
 #include "app/CProfileFile.h"
-#include "app/PlatformName.h"
+#include "shared/PlatformName.h"
 #include "app/ProfileText.h"
 #include "app/SettingsPath.h"
 #include "shared/SystemLibrary.h"

@@ -192,21 +192,6 @@ TEST_F(RunnerProgram, ADeviceChangeOnTwoSystemsWithoutYesLaunchesNothing) {
               "with --yes,,,,\r\n");
 }
 
-// Until the run engine is TarselRun's, a run that passes every check is
-// answered as not started (exit code 3) and starts nothing.
-TEST_F(RunnerProgram, ARunIsNotStartedUntilTheEngineIsWiredIn) {
-    const testenv::ConsoleRun ran = RunRunner("--system trun-rk701 --operation \"Get Version\" --json");
-    EXPECT_EQ(ran.code, 3);
-    EXPECT_EQ(ran.out,
-              "{\"system\":\"trun-rk701\",\"operation\":\"Get Version\",\"version\":\"\",\"outcome\":\"NOT STARTED\","
-              "\"exitCode\":3,\"detail\":\"running operations from the command line is not available in this "
-              "version\",\"started\":null,\"seconds\":null,\"messagesFile\":\"\",\"lastMessageLine\":\"\"}\r\n");
-    EXPECT_EQ(ran.err,
-              "trun-rk701: NOT STARTED: running operations from the command line is not available in this version\r\n");
-    ::Sleep(500);
-    EXPECT_EQ(Launched(), std::vector<std::string>{});
-}
-
 // The runner takes an operation by the text of its button: the texts it
 // knows are those of the Utilities window's template.
 TEST(RunnerOperationNames, AreTheButtonTextsOfTheUtilitiesWindow) {

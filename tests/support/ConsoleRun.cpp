@@ -8,21 +8,23 @@
 
 namespace testenv {
 
-ConsoleRun RunConsoleProgram(const std::string& program, const std::string& arguments, const std::string& directory,
-                             unsigned long timeoutMs) {
-    ConsoleRun ran;
-    // In the temporary folder, not in `directory` (a program folder that an
-    // uninstaller must leave empty), and files of their own for each run:
-    // Wine may hold the last run's open for a moment after its end (a
-    // sharing violation when they are made again).
+namespace {
+
+// Standard output and standard error go to temporary files, standard input
+// reads nothing. The files are in the temporary folder, not in the program's
+// directory (a program folder that an uninstaller must leave empty), and of
+// their own for each run: Wine may hold the last run's open for a moment
+// after its end (a sharing violation when they are made again).
+bool StartWithFiles(const std::string& program, const std::string& arguments, const std::string& directory,
+                    DWORD flags, PROCESS_INFORMATION& started, std::string& outPath, std::string& errPath) {
     static int runs = 0;
     ++runs;
     char temporary[MAX_PATH] = "";
     ::GetTempPathA(MAX_PATH, temporary);
     const std::string prefix = std::string(temporary) + "console-run-" + std::to_string(::GetCurrentProcessId()) +
                                "-" + std::to_string(runs);
-    const std::string outPath = prefix + "-stdout.txt";
-    const std::string errPath = prefix + "-stderr.txt";
+    outPath = prefix + "-stdout.txt";
+    errPath = prefix + "-stderr.txt";
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     const win::UniqueHandleKernel out(::CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
                                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -30,25 +32,27 @@ ConsoleRun RunConsoleProgram(const std::string& program, const std::string& argu
                                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     const win::UniqueHandleKernel in(::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                                    &inherited, OPEN_EXISTING, 0, nullptr));
-    if (!out || !err || !in) return ran;
+    if (!out || !err || !in) return false;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in.get();
     startup.hStdOutput = out.get();
     startup.hStdError = err.get();
-    PROCESS_INFORMATION started{};
     std::string line = "\"" + program + "\" " + arguments;
-    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                          directory.c_str(), &startup, &started))
-        return ran;
-    const win::UniqueHandleKernel process(started.hProcess);
-    const win::UniqueHandleKernel thread(started.hThread);
+    return ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, directory.c_str(), &startup,
+                            &started) != FALSE;
+}
+
+// Waits for `process` and reads back its output; the files are deleted.
+ConsoleRun Collect(HANDLE process, const std::string& outPath, const std::string& errPath, unsigned long timeoutMs) {
+    ConsoleRun ran;
     DWORD code = 0;
-    if (::WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0 ||
-        !::GetExitCodeProcess(process.get(), &code)) {
-        ::TerminateProcess(process.get(), 99);
-        ::WaitForSingleObject(process.get(), 5000);
+    if (::WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0 || !::GetExitCodeProcess(process, &code)) {
+        ::TerminateProcess(process, 99);
+        ::WaitForSingleObject(process, 5000);
+        ran.out = ReadFile(outPath);
+        ran.err = ReadFile(errPath);
         return ran;
     }
     ran.code = static_cast<long>(code);
@@ -59,6 +63,52 @@ ConsoleRun RunConsoleProgram(const std::string& program, const std::string& argu
     ::DeleteFileA(errPath.c_str());
     return ran;
 }
+
+}  // namespace
+
+ConsoleRun RunConsoleProgram(const std::string& program, const std::string& arguments, const std::string& directory,
+                             unsigned long timeoutMs) {
+    PROCESS_INFORMATION started{};
+    std::string outPath;
+    std::string errPath;
+    if (!StartWithFiles(program, arguments, directory, CREATE_NO_WINDOW, started, outPath, errPath))
+        return ConsoleRun();
+    const win::UniqueHandleKernel process(started.hProcess);
+    const win::UniqueHandleKernel thread(started.hThread);
+    return Collect(process.get(), outPath, errPath, timeoutMs);
+}
+
+BackgroundConsoleRun::~BackgroundConsoleRun() {
+    if (m_process == nullptr) return;
+    ::TerminateProcess(m_process, 99);
+    ::WaitForSingleObject(m_process, 5000);
+    ::CloseHandle(m_process);
+}
+
+bool BackgroundConsoleRun::Start(const std::string& program, const std::string& arguments,
+                                 const std::string& directory) {
+    PROCESS_INFORMATION started{};
+    if (!StartWithFiles(program, arguments, directory, CREATE_NEW_PROCESS_GROUP, started, m_outPath, m_errPath))
+        return false;
+    ::CloseHandle(started.hThread);
+    m_process = started.hProcess;
+    m_id = started.dwProcessId;
+    return true;
+}
+
+bool BackgroundConsoleRun::SendCtrlBreak() const {
+    return m_process != nullptr && ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, m_id) != FALSE;
+}
+
+ConsoleRun BackgroundConsoleRun::Finish(unsigned long timeoutMs) {
+    if (m_process == nullptr) return ConsoleRun();
+    ConsoleRun ran = Collect(m_process, m_outPath, m_errPath, timeoutMs);
+    ::CloseHandle(m_process);
+    m_process = nullptr;
+    return ran;
+}
+
+std::string BackgroundConsoleRun::OutputSoFar() const { return ReadFile(m_outPath); }
 
 std::string WithoutCarriageReturns(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());

@@ -18,6 +18,32 @@ struct ConsoleRun {
 ConsoleRun RunConsoleProgram(const std::string& program, const std::string& arguments, const std::string& directory,
                              unsigned long timeoutMs = 60000);
 
+// A console program started in the background, in a process group of its
+// own, so that the test can send it Ctrl+Break as a console would.
+class BackgroundConsoleRun {
+public:
+    BackgroundConsoleRun() = default;
+    BackgroundConsoleRun(const BackgroundConsoleRun&) = delete;
+    BackgroundConsoleRun& operator=(const BackgroundConsoleRun&) = delete;
+    // Ends the program when it still runs.
+    ~BackgroundConsoleRun();
+
+    bool Start(const std::string& program, const std::string& arguments, const std::string& directory);
+    // Sends Ctrl+Break to its process group. False when it could not be sent.
+    bool SendCtrlBreak() const;
+    // Waits at most `timeoutMs` for its end (then ends it) and reads back
+    // what it wrote.
+    ConsoleRun Finish(unsigned long timeoutMs = 60000);
+    // What it has written to standard output so far.
+    std::string OutputSoFar() const;
+
+private:
+    void* m_process = nullptr;
+    unsigned long m_id = 0;
+    std::string m_outPath;
+    std::string m_errPath;
+};
+
 // `text` without its carriage returns.
 std::string WithoutCarriageReturns(std::string text);
 

@@ -137,7 +137,7 @@ bool COperationRun::Launch(const OperationRequest& request) {
         FinishRecord(kOutcomeLeftRunning, reason);
         return true;
     }
-    ::SetCurrentDirectoryA(m_workDir.c_str());
+    if (!m_homeDirectory.empty()) ::SetCurrentDirectoryA(m_workDir.c_str());
     return true;
 }
 
@@ -233,11 +233,11 @@ void COperationRun::FinishRecord(const char* outcome, const std::string& detail,
     // A run has one line: its first end writes it.
     if (!m_recordOpen) return;
     m_recordOpen = false;
+    m_record.ended = CurrentLocalTime();
+    m_record.measuredSeconds = m_stopwatch.ElapsedSeconds();
+    m_record.outcome = outcome;
+    m_record.detail = detail;
     if (m_history != nullptr) {
-        m_record.ended = CurrentLocalTime();
-        m_record.measuredSeconds = m_stopwatch.ElapsedSeconds();
-        m_record.outcome = outcome;
-        m_record.detail = detail;
         const std::string messageFile = m_record.workingDirectory + kMessageFileName;
         m_record.messagesFile =
             m_history->KeepMessages(messageFile, m_record.started, m_record.system, m_record.operation);
@@ -251,7 +251,7 @@ void COperationRun::FinishRecord(const char* outcome, const std::string& detail,
         }
         if (tellFailure) TellHistoryFailure();
     }
-    if (!m_quiet) m_observer.RunEnded(outcome, detail);
+    if (!m_quiet) m_observer.RunEnded(m_record);
 }
 
 void COperationRun::TellHistoryFailure() {

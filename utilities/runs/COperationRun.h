@@ -58,7 +58,9 @@ public:
     // Ticks of kOperationTimerPeriodMs without news after which a run times
     // out; 0 or less never. May change during a run.
     void SetTimeOutTicks(int ticks) { m_timeOutTicks = ticks; }
-    // The process's current directory while no run is in progress.
+    // The process's current directory while no run is in progress; a run in
+    // progress makes its working directory the current one. Without it the
+    // current directory is left alone (runs going on at once in one process).
     void SetHomeDirectory(const std::string& directory) { m_homeDirectory = directory; }
 
     // Checks and launches `request`. Each refusal is told and leaves

@@ -4,6 +4,8 @@
 // drives it, never on its worker's.
 #pragma once
 
+#include "history/RunRecord.h"
+
 #include <cstddef>
 #include <string>
 
@@ -41,11 +43,8 @@ public:
     virtual void ChangeRunMessagesEnd(std::size_t retract, const std::string& text) = 0;
     // Something the engineer must read before going on.
     virtual void TellAboutRun(const std::string& text, RunNoticeKind kind) = 0;
-    // The run has ended with its history outcome (kOutcomeCompleted,
-    // kOutcomeError...) and detail; called once per run, after its line is
+    // The run has ended: its record as the history has it (outcome,
+    // detail, times, kept messages); called once per run, after its line is
     // written.
-    virtual void RunEnded(const std::string& outcome, const std::string& detail) {
-        static_cast<void>(outcome);
-        static_cast<void>(detail);
-    }
+    virtual void RunEnded(const RunRecord& record) { static_cast<void>(record); }
 };

@@ -1,4 +1,4 @@
-#include "app/CProcessList.h"
+#include "shared/CProcessList.h"
 
 #include "shared/SystemLibrary.h"
 #include "window/AppMessageBox.h"

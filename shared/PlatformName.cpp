@@ -1,4 +1,4 @@
-#include "app/PlatformName.h"
+#include "shared/PlatformName.h"
 
 std::string UnsupportedPlatformName(std::uint32_t platformId, std::uint32_t minorVersion) {
     constexpr std::uint32_t kWin32Windows = 1;  // VER_PLATFORM_WIN32_WINDOWS

@@ -1,0 +1,251 @@
+#include "runner/CWindowlessRunEngine.h"
+
+#include "history/CRunHistory.h"
+#include "history/HistoryFileNames.h"
+#include "history/TextConversion.h"
+#include "runner/RunReport.h"
+#include "shared/CProcessList.h"
+#include "shared/PlatformName.h"
+#include "utilities/UtilityMessages.h"
+#include "utilities/runs/CLaunchRecords.h"
+#include "utilities/runs/COperationRun.h"
+#include "utilities/runs/RunsLeftBehind.h"
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The main window's texts for what stops it from opening the Utilities window.
+const char* const kNfsServerNotRunningText =
+    "Can't find NFS SERVER running on this PC....Please start NFS Server before proceeding.";
+const char* const kNfsServerProgram = "Nfs_serv.EXE";
+
+const char kHostClassName[] = "TarselRunHost";
+// Posted to a run's host window: leave the run running and record it.
+constexpr UINT kInterruptMessage = WM_APP + 1;
+
+std::string Trimmed(const std::string& text) {
+    const std::string::size_type first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// What a run tells, turned into what the runner prints and reports. The
+// message pane's text is printed a whole line at a time, with the console's
+// line ends: the end of the pane's last line may still change.
+class CRunToProgress : public IRunObserver {
+public:
+    CRunToProgress(std::string system, IRunProgress& progress) : m_system(std::move(system)), m_progress(progress) {}
+
+    void ShowRunStatus(const std::string& text, RunStatusLook look) override {
+        // The run's last message line comes before its end.
+        if (look == RunStatusLook::Outcome || look == RunStatusLook::Failure) PrintRest();
+        m_progress.OnStatus(m_system, Utf8FromAnsi(Trimmed(text)));
+    }
+    void ReplaceRunMessages(const std::string& text) override {
+        // A file rewritten from its start is printed again from its start,
+        // unless it goes on from what was printed.
+        if (text.compare(0, m_printed, m_text, 0, m_printed) != 0) m_printed = 0;
+        m_text = text;
+        PrintWholeLines();
+    }
+    void ChangeRunMessagesEnd(std::size_t retract, const std::string& text) override {
+        m_text.erase(m_text.size() - std::min(retract, m_text.size()));
+        // What was printed stays printed.
+        if (m_text.size() < m_printed) m_printed = m_text.size();
+        m_text += text;
+        PrintWholeLines();
+    }
+    void TellAboutRun(const std::string& text, RunNoticeKind) override {
+        m_notice = text;
+        if (m_record) m_progress.OnStatus(m_system, Utf8FromAnsi(text));
+    }
+    void RunEnded(const RunRecord& record) override { m_record = record; }
+
+    // Prints the last line, which had no line end yet.
+    void PrintRest() {
+        if (m_printed >= m_text.size()) return;
+        const std::string rest = m_text.substr(m_printed);
+        m_printed = m_text.size();
+        if (rest.find_first_not_of(" \r\n") != std::string::npos) m_progress.OnMessages(m_system, Console(rest) + "\n");
+    }
+
+    const std::optional<RunRecord>& Record() const { return m_record; }
+    const std::string& Notice() const { return m_notice; }
+    const std::string& Text() const { return m_text; }
+
+private:
+    void PrintWholeLines() {
+        const std::string::size_type lineEnd = m_text.rfind('\n');
+        if (lineEnd == std::string::npos || lineEnd + 1 <= m_printed) return;
+        m_progress.OnMessages(m_system, Console(m_text.substr(m_printed, lineEnd + 1 - m_printed)));
+        m_printed = lineEnd + 1;
+    }
+    // The pane's CR LF line ends become the console's.
+    static std::string Console(const std::string& text) {
+        std::string out;
+        out.reserve(text.size());
+        for (const char c : text)
+            if (c != '\r') out += c;
+        return Utf8FromAnsi(out);
+    }
+
+    const std::string m_system;
+    IRunProgress& m_progress;
+    std::string m_text;
+    std::size_t m_printed = 0;
+    std::string m_notice;
+    std::optional<RunRecord> m_record;
+};
+
+LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* run = reinterpret_cast<COperationRun*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (run != nullptr) {
+        switch (message) {
+        case WM_UTIL_SHOW_TEXT:
+            run->OnRunEvents();
+            return 0;
+        case WM_TIMER:
+            if (wParam == kOperationTimerId) run->OnTimeOutTick();
+            return 0;
+        case kInterruptMessage:
+            run->LeaveRunning(CWindowlessRunEngine::kInterruptedDetail);
+            return 0;
+        default:
+            break;
+        }
+    }
+    return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+bool RegisterHostClass() {
+    static const bool registered = [] {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = HostWindowProc;
+        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = kHostClassName;
+        return ::RegisterClassA(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    return registered;
+}
+
+RunOutcome OutcomeOf(const std::string& outcome) {
+    if (outcome == kOutcomeCompleted) return RunOutcome::Completed;
+    if (outcome == kOutcomeError) return RunOutcome::ErrorResult;
+    if (outcome == kOutcomeTimedOut) return RunOutcome::TimedOut;
+    if (outcome == kOutcomeLeftRunning) return RunOutcome::Interrupted;
+    return RunOutcome::NotStarted;
+}
+
+}  // namespace
+
+CWindowlessRunEngine::CWindowlessRunEngine(std::string configurationFolder)
+    : m_configurationFolder(std::move(configurationFolder)) {}
+
+std::string CWindowlessRunEngine::WhyNoRunCanStart() {
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    ::GetVersionExA(&version);
+    const std::string platform = UnsupportedPlatformName(version.dwPlatformId, version.dwMinorVersion);
+    if (!platform.empty()) return "This application is not supported on a " + platform + " OS platform";
+    CProcessList processes;
+    if (!processes.LoadFunctions(version.dwPlatformId) || !processes.FindProcess(kNfsServerProgram))
+        return kNfsServerNotRunningText;
+    return std::string();
+}
+
+void CWindowlessRunEngine::CatchUpHistory() {
+    std::call_once(m_caughtUp, [this] {
+        CRunHistory history(HistoryFolderOf(m_configurationFolder));
+        CLaunchRecords launches(LaunchRecordsFolderOf(history.Folder()));
+        history.WritePending();
+        RecordRunsLeftBehind(history, launches);
+    });
+}
+
+void CWindowlessRunEngine::Interrupt() {
+    m_interrupted = true;
+    const std::lock_guard<std::mutex> lock(m_hostsMutex);
+    for (HWND host : m_hosts) ::PostMessageA(host, kInterruptMessage, 0, 0);
+}
+
+SystemRunResult CWindowlessRunEngine::Run(const PlannedRun& planned, IRunProgress& progress) {
+    SystemRunResult result;
+    result.system = planned.system;
+    result.outcome = RunOutcome::Refused;
+    if (m_interrupted) {
+        result.detail = "not run: TarselRun was interrupted";
+        return result;
+    }
+    CatchUpHistory();
+    CRunHistory history(HistoryFolderOf(m_configurationFolder));
+    CLaunchRecords launches(LaunchRecordsFolderOf(history.Folder()));
+    CRunToProgress observer(planned.system, progress);
+
+    if (!RegisterHostClass()) {
+        result.outcome = RunOutcome::NotStarted;
+        result.detail = "no window for the run's messages: " + SystemErrorText(::GetLastError());
+        return result;
+    }
+    HWND host = ::CreateWindowExA(0, kHostClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    if (host == nullptr) {
+        result.outcome = RunOutcome::NotStarted;
+        result.detail = "no window for the run's messages: " + SystemErrorText(::GetLastError());
+        return result;
+    }
+    {
+        COperationRun run(launches, &history, observer);
+        run.SetHostWindow(host);
+        run.SetTimeOutTicks(planned.timerTicks);
+        ::SetWindowLongPtrA(host, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&run));
+        {
+            const std::lock_guard<std::mutex> lock(m_hostsMutex);
+            m_hosts.insert(host);
+        }
+        OperationRequest request;
+        request.system = planned.system;
+        request.systemDir = planned.systemDirectory;
+        request.deviceType = planned.deviceType;
+        request.operationName = planned.operation != nullptr ? planned.operation->displayName : "";
+        request.directory = planned.directory;
+        request.programName = planned.programName;
+        request.kind = planned.operation != nullptr ? planned.operation->versionKind : VersionKind::None;
+        request.version = planned.version;
+        // An interruption that came before the host was known is taken here.
+        if (!m_interrupted) run.Launch(request);
+        if (m_interrupted) run.LeaveRunning(kInterruptedDetail);
+
+        MSG message{};
+        while (!observer.Record() && ::GetMessageA(&message, nullptr, 0, 0) > 0) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_hostsMutex);
+            m_hosts.erase(host);
+        }
+        run.Close();
+        ::SetWindowLongPtrA(host, GWLP_USERDATA, 0);
+    }
+    ::DestroyWindow(host);
+    observer.PrintRest();
+
+    if (!observer.Record()) {
+        // Refused before anything started.
+        result.detail = Utf8FromAnsi(observer.Notice());
+        return result;
+    }
+    const RunRecord& record = *observer.Record();
+    result.outcome = OutcomeOf(record.outcome);
+    result.detail = Utf8FromAnsi(record.detail);
+    if (result.outcome != RunOutcome::NotStarted) {
+        result.started = record.started;
+        result.seconds = record.measuredSeconds;
+    }
+    if (!record.messagesFile.empty())
+        result.messagesFile = Utf8FromAnsi(history.Folder() + "\\" + record.messagesFile);
+    result.lastMessageLine = Utf8FromAnsi(LastMessageLine(observer.Text()));
+    return result;
+}
