@@ -2,7 +2,7 @@
 // template, fits its control: laid out in the control's font and style
 // (words wrapped where the static wraps them) in a little less than the
 // control's width, as a font 10 % wider would need, it takes no more lines
-// than the control is high. Each such text also stays inside its window and
+// than the control is high (one at least). Each such text also stays inside its window and
 // clear of the other controls.
 //
 // The program runs this at the DPI of its prefix: ctest runs it at 96 (100 %)
@@ -29,6 +29,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -146,11 +147,17 @@ Findings CheckStaticTexts(HWND dialog) {
         ::GetClientRect(control, &client);
         const int room = client.right * kSpareNumerator / kSpareDenominator;
         const Layout layout = LayOut(control, text, room);
-        if (layout.width > room || layout.height > client.bottom) {
+        // A control shows as many lines as its height holds, and at least
+        // one: the heights are the templates', and a line's cell may be a
+        // pixel taller than a control of one line.
+        const int lineHeight = LayOut(control, L"X", room).height;
+        const int lines = lineHeight > 0 ? (layout.height + lineHeight - 1) / lineHeight : 0;
+        const int linesShown = lineHeight > 0 ? std::max(1, static_cast<int>(client.bottom) / lineHeight) : 0;
+        if (layout.width > room || lines > linesShown) {
             // What it would take: the text's width on as few lines as the control holds.
             const Layout unbroken = LayOut(control, text, 100000);
             findings.faults += "\n  " + name + " is " + std::to_string(unbroken.width) + " pixels wide, and " +
-                               std::to_string(layout.height) + " pixels high in " + std::to_string(room) +
+                               std::to_string(lines) + " lines high in " + std::to_string(room) +
                                " pixels: the control is " + std::to_string(client.right) + "x" +
                                std::to_string(client.bottom);
         }
