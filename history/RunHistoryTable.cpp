@@ -22,12 +22,12 @@ CRunHistoryTable::Span CRunHistoryTable::Keep(std::string_view value) {
 }
 
 std::uint32_t CRunHistoryTable::KeepOnce(std::string_view value) {
-    auto found = m_valueIndex.find(value);
-    if (found == m_valueIndex.end()) {
-        found = m_valueIndex.emplace(std::string(value), static_cast<std::uint32_t>(m_values.size())).first;
-        m_values.emplace_back(value);
-    }
-    return found->second;
+    const auto found = m_valueIndex.find(value);
+    if (found != m_valueIndex.end()) return found->second;
+    const auto index = static_cast<std::uint32_t>(m_values.size());
+    m_values.emplace_back(value);
+    m_valueIndex.emplace(m_values.back(), index);
+    return index;
 }
 
 RunHistoryReadCounts CRunHistoryTable::Load(std::string_view text) {
@@ -37,8 +37,8 @@ RunHistoryReadCounts CRunHistoryTable::Load(std::string_view text) {
     m_systemNames.clear();
     m_systemIndex.clear();
     m_systems.clear();
-    m_values.clear();
     m_valueIndex.clear();
+    m_values.clear();
     // Rows address the kept values with 32-bit offsets, and what is kept is
     // never longer than the text it comes from. A history file is renamed
     // long before that size (10 MB); a longer text is read up to it (its
@@ -63,7 +63,7 @@ RunHistoryReadCounts CRunHistoryTable::Load(std::string_view text) {
         row.program = KeepOnce(fields.values[kColumnProgram]);
         row.workingDirectory = KeepOnce(fields.values[kColumnWorkingDirectory]);
         row.started = Keep(FormatReadableTime(fields.started));
-        row.ended = Keep(FormatReadableTime(fields.ended));
+        row.ended = Keep(fields.values[kColumnEnded]);
         row.operation = Keep(fields.values[kColumnOperation]);
         row.version = Keep(fields.values[kColumnVersion]);
         row.outcome = Keep(fields.values[kColumnOutcome]);
@@ -135,7 +135,7 @@ RunDetails CRunHistoryTable::Details(size_t row) const {
     details.operation = Text(shown.operation);
     details.version = Text(shown.version);
     details.started = Text(shown.started);
-    details.ended = Text(shown.ended);
+    if (const std::optional<LocalTime> ended = ParseIsoTime(Text(shown.ended))) details.ended = FormatReadableTime(*ended);
     details.seconds = shown.seconds;
     details.computer = m_values[shown.computer];
     details.user = m_values[shown.user];

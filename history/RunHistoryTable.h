@@ -10,9 +10,11 @@
 #include "history/RunHistoryReader.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CRunHistoryTable {
@@ -62,7 +64,7 @@ private:
         std::uint32_t program = 0;
         std::uint32_t workingDirectory = 0;
         Span started;
-        Span ended;
+        Span ended;  // as the file writes it: formatted only for the details
         Span operation;
         Span version;
         Span outcome;
@@ -82,6 +84,8 @@ private:
     std::vector<std::string> m_systemNames;  // in order of first appearance
     std::map<std::string, std::uint32_t, std::less<>> m_systemIndex;
     std::vector<std::string> m_systems;  // sorted, non-empty
-    std::vector<std::string> m_values;  // in order of first appearance
-    std::map<std::string, std::uint32_t, std::less<>> m_valueIndex;
+    // In order of first appearance; a deque, so that the index's keys, which
+    // view these strings, stay where they are as values are added.
+    std::deque<std::string> m_values;
+    std::unordered_map<std::string_view, std::uint32_t> m_valueIndex;
 };
