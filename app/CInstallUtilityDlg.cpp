@@ -77,6 +77,13 @@ std::string NoConfigurationMessage(const std::string& folder, const std::string&
     return text;
 }
 
+// The folder browser's callback: once it is ready, it selects the folder
+// whose path `data` points to.
+int CALLBACK SelectStartFolder(HWND browser, UINT message, LPARAM, LPARAM data) {
+    if (message == BFFM_INITIALIZED) ::SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, data);
+    return 0;
+}
+
 }  // namespace
 
 CInstallUtilityDlg::CInstallUtilityDlg(CInstallUtilityApp& app, HWND parent, FolderOpener opener)
@@ -267,12 +274,28 @@ void CInstallUtilityDlg::CommitInstallDirectory() {
     m_app.SetInstallDirectory(directory);
 }
 
+std::string CInstallUtilityDlg::BrowseStartFolder() const {
+    const std::string typed = DirectoryFromText(m_editInstallDir.GetText());
+    if (typed.empty()) return {};
+    const std::string directory = TakenDirectory(typed);
+    const DWORD attributes = ::GetFileAttributesA(directory.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return {};
+    return directory;
+}
+
 void CInstallUtilityDlg::OnBrowse() {
+    // The browser opens at the directory in the field, when there is one:
+    // the next folder wanted is mostly beside it or below it.
+    const std::string startFolder = BrowseStartFolder();
     BROWSEINFOA browse{};
     // Owned by this window, so the main window waits while the browser is open.
     browse.hwndOwner = GetHwnd();
     browse.lpszTitle = "Pick the Install Directory";
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
+    if (!startFolder.empty()) {
+        browse.lpfn = &SelectStartFolder;
+        browse.lParam = reinterpret_cast<LPARAM>(startFolder.c_str());
+    }
     PIDLIST_ABSOLUTE item = ::SHBrowseForFolderA(&browse);
     if (item == nullptr) return;
 
