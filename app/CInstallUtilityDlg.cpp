@@ -7,6 +7,7 @@
 #include "app/CProfileFile.h"
 #include "app/CSettingsWriter.h"
 #include "app/DirectoryText.h"
+#include "app/RunningCopyWindow.h"
 #include "app/SettingsPath.h"
 #include "history/RunHistoryMenu.h"
 #include "history/TextConversion.h"
@@ -91,6 +92,8 @@ CInstallUtilityDlg::CInstallUtilityDlg(CInstallUtilityApp& app, HWND parent, Fol
 
 BOOL CInstallUtilityDlg::OnInitDialog() {
     win::CAppContext::SetMainWindow(GetHwnd());
+    // For a second copy to find and bring to the front.
+    MarkRunningCopyWindow(GetHwnd());
     Bind(m_labelExample, IDC_EXAMPLE_LABEL);
     Bind(m_editInstallDir, IDC_INSTALL_DIR);
 
@@ -178,6 +181,7 @@ bool CInstallUtilityDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT&
         return true;
     case WM_DESTROY:
         win::CAppContext::SetMainWindow(nullptr);
+        UnmarkRunningCopyWindow(GetHwnd());
         return false;
     default:
         return false;
