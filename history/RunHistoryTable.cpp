@@ -135,7 +135,8 @@ RunDetails CRunHistoryTable::Details(size_t row) const {
     details.operation = Text(shown.operation);
     details.version = Text(shown.version);
     details.started = Text(shown.started);
-    if (const std::optional<LocalTime> ended = ParseIsoTime(Text(shown.ended))) details.ended = FormatReadableTime(*ended);
+    if (const std::optional<LocalTime> ended = ParseIsoTime(Text(shown.ended)))
+        details.ended = FormatReadableTime(*ended);
     details.seconds = shown.seconds;
     details.computer = m_values[shown.computer];
     details.user = m_values[shown.user];

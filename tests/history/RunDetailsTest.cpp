@@ -39,7 +39,8 @@ TEST(RunDetails, TheTableKeepsEveryValueOfEachKindOfRun) {
     operation.program = "C:\\oxa\\rova-rk701\\version\\getver.bat";
     operation.workingDirectory = "C:\\oxa\\rova-rk701\\version";
     operation.messagesFile = "20260501-100000-rova-rk701-Get Version.txt";
-    RunRecord install = MakeRun("2026-05-01T11:00:00+02:00", kRunKindInstall, "OXASETUP-RK7.bat", kOutcomeSucceeded, "");
+    RunRecord install =
+        MakeRun("2026-05-01T11:00:00+02:00", kRunKindInstall, "OXASETUP-RK7.bat", kOutcomeSucceeded, "");
     install.program = "\"D:\\install4400\\OXASETUP-RK7.bat\" rova-rk701 C:\\oxa";
     install.workingDirectory = "D:\\install4400";
     RunRecord update = MakeRun("2026-05-01T12:00:00+02:00", kRunKindUpdate, "rk7-UPGRADE.bat", kOutcomeFailed,
