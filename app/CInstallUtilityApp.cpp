@@ -3,8 +3,9 @@
 #include "app/CInstallUtilityDlg.h"
 #include "app/CProfileFile.h"
 #include "app/HistorySettings.h"
-#include "shared/PlatformName.h"
+#include "app/RunningCopyWindow.h"
 #include "shared/ConfigurationFolder.h"
+#include "shared/PlatformName.h"
 #include "utilities/runs/RunsLeftBehind.h"
 #include "window/AppContext.h"
 #include "window/AppMessageBox.h"
@@ -35,6 +36,10 @@ bool CInstallUtilityApp::InitInstance() {
 
     if (AnotherCopyRuns()) {
         ::MessageBoxA(nullptr, "Another instance is running!", nullptr, MB_OK);
+        // The user is shown the copy that runs: its window may lie behind
+        // others, or be minimised. None is found while that copy is still
+        // starting, or is itself showing this refusal.
+        if (HWND running = FindRunningCopyWindow()) BringRunningCopyToFront(running);
         return false;
     }
     if (CheckPlatform() != 0) return false;

@@ -7,6 +7,7 @@
 #include "app/CProfileFile.h"
 #include "app/CSettingsWriter.h"
 #include "app/DirectoryText.h"
+#include "app/RunningCopyWindow.h"
 #include "app/SettingsPath.h"
 #include "history/RunHistoryMenu.h"
 #include "history/TextConversion.h"
@@ -77,6 +78,13 @@ std::string NoConfigurationMessage(const std::string& folder, const std::string&
     return text;
 }
 
+// The folder browser's callback: once it is ready, it selects the folder
+// whose path `data` points to.
+int CALLBACK SelectStartFolder(HWND browser, UINT message, LPARAM, LPARAM data) {
+    if (message == BFFM_INITIALIZED) ::SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, data);
+    return 0;
+}
+
 }  // namespace
 
 CInstallUtilityDlg::CInstallUtilityDlg(CInstallUtilityApp& app, HWND parent, FolderOpener opener)
@@ -84,6 +92,8 @@ CInstallUtilityDlg::CInstallUtilityDlg(CInstallUtilityApp& app, HWND parent, Fol
 
 BOOL CInstallUtilityDlg::OnInitDialog() {
     win::CAppContext::SetMainWindow(GetHwnd());
+    // For a second copy to find and bring to the front.
+    MarkRunningCopyWindow(GetHwnd());
     Bind(m_labelExample, IDC_EXAMPLE_LABEL);
     Bind(m_editInstallDir, IDC_INSTALL_DIR);
 
@@ -171,6 +181,7 @@ bool CInstallUtilityDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT&
         return true;
     case WM_DESTROY:
         win::CAppContext::SetMainWindow(nullptr);
+        UnmarkRunningCopyWindow(GetHwnd());
         return false;
     default:
         return false;
@@ -267,12 +278,28 @@ void CInstallUtilityDlg::CommitInstallDirectory() {
     m_app.SetInstallDirectory(directory);
 }
 
+std::string CInstallUtilityDlg::BrowseStartFolder() const {
+    const std::string typed = DirectoryFromText(m_editInstallDir.GetText());
+    if (typed.empty()) return {};
+    const std::string directory = TakenDirectory(typed);
+    const DWORD attributes = ::GetFileAttributesA(directory.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return {};
+    return directory;
+}
+
 void CInstallUtilityDlg::OnBrowse() {
+    // The browser opens at the directory in the field, when there is one:
+    // the next folder wanted is mostly beside it or below it.
+    const std::string startFolder = BrowseStartFolder();
     BROWSEINFOA browse{};
     // Owned by this window, so the main window waits while the browser is open.
     browse.hwndOwner = GetHwnd();
     browse.lpszTitle = "Pick the Install Directory";
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
+    if (!startFolder.empty()) {
+        browse.lpfn = &SelectStartFolder;
+        browse.lParam = reinterpret_cast<LPARAM>(startFolder.c_str());
+    }
     PIDLIST_ABSOLUTE item = ::SHBrowseForFolderA(&browse);
     if (item == nullptr) return;
 

@@ -49,6 +49,9 @@ private:
     // Takes the edit's text: made absolute, and shown so in the edit.
     std::string TakeEditedDirectory();
     void CommitInstallDirectory();
+    // The directory in the edit, as it would be taken, when it exists;
+    // otherwise empty.
+    std::string BrowseStartFolder() const;
     void OnBrowse();
     void OnInstallSystem();
     void OnUpdateSystem();

@@ -4,6 +4,8 @@
 #include "window/Dpi.h"
 #include "window/UniqueHandle.h"
 
+#include <cstring>
+
 void CColorLabel::SetLabelFont(std::string face, int height, COLORREF textColor, unsigned int style) {
     m_strFace = std::move(face);
     m_nHeight = height;
@@ -45,14 +47,34 @@ LRESULT CColorLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnPaint();
         return 0;
     }
+    if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(DrawingFont());
     return Default(message, wParam, lParam);
+}
+
+HFONT CColorLabel::DrawingFont() {
+    LOGFONTA wanted{};
+    wanted.lfHeight = win::ScaleToDpi(m_nHeight, m_nDpi);
+    wanted.lfWeight = m_bBold ? 900 : 400;
+    wanted.lfItalic = m_bItalic;
+    wanted.lfUnderline = m_bUnderline;
+    wanted.lfStrikeOut = m_bStrikeOut;
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wanted.lfOutPrecision = OUT_CHARACTER_PRECIS;
+    wanted.lfClipPrecision = CLIP_CHARACTER_PRECIS;
+    wanted.lfQuality = m_bAntialias ? ANTIALIASED_QUALITY : DEFAULT_QUALITY;
+    lstrcpynA(wanted.lfFaceName, m_strFace.c_str(), LF_FACESIZE);
+    if (!m_font || std::memcmp(&wanted, &m_fontMadeFrom, sizeof wanted) != 0) {
+        m_font.reset(::CreateFontIndirectA(&wanted));
+        m_fontMadeFrom = wanted;
+    }
+    return m_font.get();
 }
 
 void CColorLabel::OnPaint() {
     const std::string text = GetText();
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
-    win::UniqueFont font;
+    HFONT font = DrawingFont();
     {
         win::PaintContext paint(m_hwnd);
         HDC dc = paint.dc();
@@ -62,11 +84,8 @@ void CColorLabel::OnPaint() {
         }
         ::SetTextColor(dc, m_clrText);
         ::SetBkMode(dc, TRANSPARENT);
-        font.reset(::CreateFontA(win::ScaleToDpi(m_nHeight, m_nDpi), 0, 0, 0, m_bBold ? 900 : 400, m_bItalic,
-                                 m_bUnderline, m_bStrikeOut, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
-                                 m_bAntialias ? ANTIALIASED_QUALITY : DEFAULT_QUALITY, 0, m_strFace.c_str()));
-        if (font) {
-            win::ScopedSelectObject select(dc, font.get());
+        if (font != nullptr) {
+            win::ScopedSelectObject select(dc, font);
             const UINT align = m_bCenter ? DT_CENTER : (m_bRight ? DT_RIGHT : DT_LEFT);
             RECT area = client;
             ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, align | DT_NOPREFIX | DT_WORDBREAK);
@@ -74,5 +93,5 @@ void CColorLabel::OnPaint() {
     }
     // Reported after the paint has ended, so the message box's own painting
     // does not find this control's update region still open.
-    if (!font) win::AppMessageBox("Font could not be created!");
+    if (font == nullptr) win::AppMessageBox("Font could not be created!");
 }

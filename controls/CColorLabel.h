@@ -1,10 +1,13 @@
 // A static text control that paints its text in its own font, colour,
 // background and alignment instead of the dialog's. The font height is given
-// at 96 DPI and drawn scaled to the DPI of the label's window.
+// at 96 DPI and drawn scaled to the DPI of the label's window. WM_GETFONT
+// answers with the font the text is drawn in, so that its size can be
+// measured as any other control's.
 #pragma once
 
 #include "window/Dpi.h"
 #include "window/SubclassedControl.h"
+#include "window/UniqueHandle.h"
 
 #include <string>
 
@@ -54,6 +57,12 @@ protected:
 
 private:
     void OnPaint();
+    // The font of the fields above at the window's DPI, made when they
+    // differ from those it was made with; null when it cannot be made.
+    HFONT DrawingFont();
+
+    win::UniqueFont m_font;
+    LOGFONTA m_fontMadeFrom{};
 
     // The DPI the text is drawn at: the window's.
     UINT m_nDpi = win::kDefaultDpi;

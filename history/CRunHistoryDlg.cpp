@@ -29,8 +29,9 @@ struct ColumnSpec {
 // In the order of CRunHistoryTable::Column; together narrower than the list
 // with its scroll bar.
 const ColumnSpec kColumns[CRunHistoryTable::kColumnCount] = {
-    {L"Started", 68, LVCFMT_LEFT},  {L"System", 50, LVCFMT_LEFT},  {L"Operation", 68, LVCFMT_LEFT},
-    {L"Version", 42, LVCFMT_LEFT},  {L"Outcome", 52, LVCFMT_LEFT}, {L"Duration", 34, LVCFMT_RIGHT},
+    {L"Started", 68, LVCFMT_LEFT}, {L"Kind", 38, LVCFMT_LEFT},    {L"System", 50, LVCFMT_LEFT},
+    {L"Operation", 68, LVCFMT_LEFT}, {L"Version", 42, LVCFMT_LEFT}, {L"Outcome", 52, LVCFMT_LEFT},
+    {L"Duration", 34, LVCFMT_RIGHT},
 };
 
 HICON LoadAppIcon(int size) {
@@ -96,6 +97,7 @@ CRunHistoryDlg::CRunHistoryDlg(std::string historyFolder, HWND parent, Opener op
 BOOL CRunHistoryDlg::OnInitDialog() {
     Bind(m_comboFilter, IDC_HISTORY_FILTER);
     Bind(m_list, IDC_HISTORY_LIST);
+    Bind(m_details, IDC_HISTORY_DETAILS);
 
     m_largeIcon.reset(LoadAppIcon(::GetSystemMetrics(SM_CXICON)));
     m_smallIcon.reset(LoadAppIcon(::GetSystemMetrics(SM_CXSMICON)));
@@ -186,6 +188,8 @@ void CRunHistoryDlg::ShowRows() {
     }
     m_list.Invalidate();
     ShowCount();
+    // The first row may have been selected already, with another run in it.
+    ShowDetails();
 }
 
 void CRunHistoryDlg::ShowCount() {
@@ -205,6 +209,22 @@ void CRunHistoryDlg::ShowCount() {
 
 int CRunHistoryDlg::SelectedRow() const {
     return static_cast<int>(m_list.Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void CRunHistoryDlg::ShowDetails() {
+    const int row = SelectedRow();
+    std::string text;
+    if (row >= 0 && static_cast<size_t>(row) < m_table.RowCount())
+        text = RunDetailsText(m_table.Details(static_cast<size_t>(row)), KeptMessagesText(row));
+    ::SetWindowTextW(m_details.GetHwnd(), WideFromUtf8(text).c_str());
+}
+
+std::string CRunHistoryDlg::KeptMessagesText(int row) const {
+    const std::string_view name = m_table.MessagesFile(static_cast<size_t>(row));
+    if (name.empty()) return "none";
+    // Only a name Enter would open is given as a path.
+    if (!IsKeptMessagesName(name)) return "none (\"" + std::string(name) + "\" is not a file of the history folder)";
+    return Utf8FromAnsi(m_folder) + "\\" + std::string(name);
 }
 
 void CRunHistoryDlg::OpenMessagesOf(int row) {
@@ -311,6 +331,13 @@ bool CRunHistoryDlg::OnListNotify(const NMHDR& header, LRESULT& result) {
     case NM_CUSTOMDRAW:
         result = OnCustomDraw(const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header)));
         return true;
+    case LVN_ITEMCHANGED: {
+        const NMLISTVIEW& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if ((change.uChanged & LVIF_STATE) && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED))
+            ShowDetails();
+        result = 0;
+        return true;
+    }
     case NM_DBLCLK:
         OpenMessagesOf(reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
         result = 0;

@@ -1,8 +1,10 @@
 // The history window: the runs of history\runs.csv in a list, newest first,
-// narrowed to one system on request. Enter or a double-click on a run opens
-// its kept messages in the user's viewer for text files; Open Folder opens
-// the history folder. Runs that did not end in COMPLETED or SUCCEEDED are
-// drawn in red.
+// narrowed to one system on request, each with its kind. Under the list, a
+// read-only text tells everything the history holds of the selected run (to
+// read whole, or copy). Enter or a double-click on a run opens its kept
+// messages in the user's viewer for text files; Open Folder opens the
+// history folder. Runs that did not end in COMPLETED or SUCCEEDED are drawn
+// in red.
 //
 // The list is virtual: the file is read once when the window opens, and the
 // list asks for the texts of the rows it draws. A missing or empty file
@@ -12,6 +14,7 @@
 #include "history/RunHistoryTable.h"
 #include "window/ComboBox.h"
 #include "window/DialogBase.h"
+#include "window/EditControl.h"
 #include "window/Dpi.h"
 #include "window/UniqueHandle.h"
 
@@ -50,6 +53,10 @@ private:
     void ShowRows();
     void ShowCount();
     int SelectedRow() const;
+    // Shows the details of the selected run (none when no run is selected).
+    void ShowDetails();
+    // What the details say of the row's kept messages: their path, or none.
+    std::string KeptMessagesText(int row) const;
     void OpenMessagesOf(int row);
     void OnOpenFolder();
     // The list's notifications; true when handled, with its answer in `result`.
@@ -64,6 +71,7 @@ private:
 
     win::CComboBox m_comboFilter;
     win::CControl m_list;
+    win::CEditControl m_details;
     // The DPI the column widths are set for.
     UINT m_columnDpi = win::kDefaultDpi;
     win::UniqueIcon m_largeIcon;

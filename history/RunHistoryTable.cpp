@@ -21,6 +21,15 @@ CRunHistoryTable::Span CRunHistoryTable::Keep(std::string_view value) {
     return span;
 }
 
+std::uint32_t CRunHistoryTable::KeepOnce(std::string_view value) {
+    const auto found = m_valueIndex.find(value);
+    if (found != m_valueIndex.end()) return found->second;
+    const auto index = static_cast<std::uint32_t>(m_values.size());
+    m_values.emplace_back(value);
+    m_valueIndex.emplace(m_values.back(), index);
+    return index;
+}
+
 RunHistoryReadCounts CRunHistoryTable::Load(std::string_view text) {
     m_text.clear();
     m_rows.clear();
@@ -28,6 +37,8 @@ RunHistoryReadCounts CRunHistoryTable::Load(std::string_view text) {
     m_systemNames.clear();
     m_systemIndex.clear();
     m_systems.clear();
+    m_valueIndex.clear();
+    m_values.clear();
     // Rows address the kept values with 32-bit offsets, and what is kept is
     // never longer than the text it comes from. A history file is renamed
     // long before that size (10 MB); a longer text is read up to it (its
@@ -46,7 +57,13 @@ RunHistoryReadCounts CRunHistoryTable::Load(std::string_view text) {
             m_systemNames.emplace_back(system);
         }
         row.system = found->second;
+        row.kind = KeepOnce(fields.values[kColumnKind]);
+        row.computer = KeepOnce(fields.values[kColumnComputer]);
+        row.user = KeepOnce(fields.values[kColumnUser]);
+        row.program = KeepOnce(fields.values[kColumnProgram]);
+        row.workingDirectory = KeepOnce(fields.values[kColumnWorkingDirectory]);
         row.started = Keep(FormatReadableTime(fields.started));
+        row.ended = Keep(fields.values[kColumnEnded]);
         row.operation = Keep(fields.values[kColumnOperation]);
         row.version = Keep(fields.values[kColumnVersion]);
         row.outcome = Keep(fields.values[kColumnOutcome]);
@@ -87,6 +104,7 @@ std::string CRunHistoryTable::CellText(size_t row, Column column) const {
     const Row& shown = ShownRow(row);
     switch (column) {
     case kStartedColumn: return std::string(Text(shown.started));
+    case kKindColumn: return RunKindTitle(m_values[shown.kind]);
     case kSystemColumn: return m_systemNames[shown.system];
     case kOperationColumn: return std::string(Text(shown.operation));
     case kVersionColumn: return std::string(Text(shown.version));
@@ -106,4 +124,26 @@ bool CRunHistoryTable::IsSuccessful(size_t row) const {
 
 std::string_view CRunHistoryTable::MessagesFile(size_t row) const {
     return row < m_shown.size() ? Text(ShownRow(row).messagesFile) : std::string_view();
+}
+
+RunDetails CRunHistoryTable::Details(size_t row) const {
+    RunDetails details;
+    if (row >= m_shown.size()) return details;
+    const Row& shown = ShownRow(row);
+    details.kind = m_values[shown.kind];
+    details.system = m_systemNames[shown.system];
+    details.operation = Text(shown.operation);
+    details.version = Text(shown.version);
+    details.started = Text(shown.started);
+    if (const std::optional<LocalTime> ended = ParseIsoTime(Text(shown.ended)))
+        details.ended = FormatReadableTime(*ended);
+    details.seconds = shown.seconds;
+    details.computer = m_values[shown.computer];
+    details.user = m_values[shown.user];
+    details.program = m_values[shown.program];
+    details.workingDirectory = m_values[shown.workingDirectory];
+    details.outcome = Text(shown.outcome);
+    details.detail = Text(shown.detail);
+    details.messagesFile = Text(shown.messagesFile);
+    return details;
 }

@@ -46,14 +46,22 @@ public:
     void ReplaceRunMessages(const std::string& text) override {
         // A file rewritten from its start is printed again from its start,
         // unless it goes on from what was printed.
-        if (text.compare(0, m_printed, m_text, 0, m_printed) != 0) m_printed = 0;
+        if (text.compare(0, m_printed, m_text, 0, m_printed) != 0) {
+            m_printed = 0;
+            m_owed.clear();
+        }
         m_text = text;
         PrintWholeLines();
     }
     void ChangeRunMessagesEnd(std::size_t retract, const std::string& text) override {
-        m_text.erase(m_text.size() - std::min(retract, m_text.size()));
-        // What was printed stays printed.
-        if (m_text.size() < m_printed) m_printed = m_text.size();
+        const std::size_t keep = m_text.size() - std::min(retract, m_text.size());
+        // Only trailing line ends are ever taken back: those already printed
+        // are owed by the text that comes next, and not printed twice.
+        if (keep < m_printed) {
+            m_owed = m_text.substr(keep, m_printed - keep) + m_owed;
+            m_printed = keep;
+        }
+        m_text.erase(keep);
         m_text += text;
         PrintWholeLines();
     }
@@ -65,6 +73,7 @@ public:
 
     // Prints the last line, which had no line end yet.
     void PrintRest() {
+        m_owed.clear();
         if (m_printed >= m_text.size()) return;
         const std::string rest = m_text.substr(m_printed);
         m_printed = m_text.size();
@@ -77,6 +86,17 @@ public:
 
 private:
     void PrintWholeLines() {
+        if (!m_owed.empty()) {
+            const std::size_t there = std::min(m_text.size() - m_printed, m_owed.size());
+            if (m_text.compare(m_printed, there, m_owed, 0, there) != 0) {
+                m_owed.clear();  // not what was printed: printed as it is
+            } else if (there == m_owed.size()) {
+                m_printed += there;
+                m_owed.clear();
+            } else {
+                return;
+            }
+        }
         const std::string::size_type lineEnd = m_text.rfind('\n');
         if (lineEnd == std::string::npos || lineEnd + 1 <= m_printed) return;
         m_progress.OnMessages(m_system, Console(m_text.substr(m_printed, lineEnd + 1 - m_printed)));
@@ -94,7 +114,10 @@ private:
     const std::string m_system;
     IRunProgress& m_progress;
     std::string m_text;
+    // How much of m_text is printed, and the printed line ends that the text
+    // took back since (the text that comes next holds them again).
     std::size_t m_printed = 0;
+    std::string m_owed;
     std::string m_notice;
     std::optional<RunRecord> m_record;
 };
@@ -214,11 +237,12 @@ SystemRunResult CWindowlessRunEngine::Run(const PlannedRun& planned, IRunProgres
         request.kind = planned.operation != nullptr ? planned.operation->versionKind : VersionKind::None;
         request.version = planned.version;
         // An interruption that came before the host was known is taken here.
-        if (!m_interrupted) run.Launch(request);
+        const bool launched = !m_interrupted && run.Launch(request);
         if (m_interrupted) run.LeaveRunning(kInterruptedDetail);
 
+        // Until the run ends; a refused launch has no run to wait for.
         MSG message{};
-        while (!observer.Record() && ::GetMessageA(&message, nullptr, 0, 0) > 0) {
+        while (launched && !observer.Record() && ::GetMessageA(&message, nullptr, 0, 0) > 0) {
             ::TranslateMessage(&message);
             ::DispatchMessageA(&message);
         }

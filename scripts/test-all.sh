@@ -2,7 +2,8 @@
 # Runs every test: installs what is missing, builds for Windows, runs the
 # window and unit tests under Wine in a fresh prefix with a private Xvfb and
 # wineserver (among them: the zip and the installer are made and tried in a
-# fresh prefix of their own, the display tests run in one set to 150 %), then
+# fresh prefix of their own, the display tests run in one set to 150 %, the
+# test that every static text fits its control in prefixes at 100 % and 150 %), then
 # the native build with the sanitizers and the fuzzer.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 namespace {
 
 const char* const kAppCaption = "Tarsel Install Utility";
@@ -629,6 +631,58 @@ TEST_F(MainWindowTest, CancelledFolderBrowserChangesNothing) {
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), before);
         EXPECT_EQ(ReadSetting(), "<none>");
     });
+}
+
+// The shell's folder browser of the main window, once it is open.
+HWND WaitForFolderBrowser(HWND mainWindow) {
+    HWND browser = nullptr;
+    ui::WaitUntil([&] {
+        for (HWND candidate : ui::DialogWindows()) {
+            if (candidate == mainWindow) continue;
+            for (HWND child = ::GetWindow(candidate, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                if (ui::GetText(child) == "Pick the Install Directory") browser = candidate;
+        }
+        return browser != nullptr;
+    });
+    return browser;
+}
+
+// Browse opens at the directory in the field when there is one, so that OK
+// at once keeps it; otherwise where the browser begins by itself (the
+// Desktop), as OK at once shows.
+TEST_F(MainWindowTest, FolderBrowserOpensAtTheDirectoryInTheField) {
+    testenv::ScratchDirectory tree{"browse start"};
+    const std::string existing = tree / "install 4400";
+    ASSERT_TRUE(::CreateDirectoryA(existing.c_str(), nullptr));
+    testenv::WriteFile(tree / "notes.txt", "not a directory\r\n");
+    char desktop[MAX_PATH] = "";
+    ASSERT_TRUE(::SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
+
+    struct Case {
+        std::string typed;
+        std::string picked;  // the field after OK at once
+    } cases[] = {
+        {existing, existing},
+        {"  \"" + existing + "\"  ", existing},  // as the field takes it: blanks and quotes gone
+        {existing + "\\", existing},
+        {tree / "missing", desktop},
+        {tree / "notes.txt", desktop},
+        {"", desktop},
+    };
+    for (const Case& c : cases) {
+        CInstallUtilityDlg dialog(app);
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            ui::SetItemText(hwnd, IDC_INSTALL_DIR, c.typed);
+            ui::ClickItem(hwnd, IDC_BROWSE);
+            HWND browser = WaitForFolderBrowser(hwnd);
+            ASSERT_NE(browser, nullptr) << c.typed;
+            ::Sleep(300);  // let the browser fill its tree and choose its folder
+            ::PostMessageA(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            ASSERT_TRUE(ui::WaitUntil([&] { return !::IsWindow(browser); })) << c.typed;
+            EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_INSTALL_DIR) == c.picked; }))
+                << "typed \"" << c.typed << "\", got \"" << ui::GetItemText(hwnd, IDC_INSTALL_DIR) << "\"";
+        });
+    }
 }
 
 TEST_F(MainWindowTest, SystemMenuOpensTheAboutBox) {

@@ -71,6 +71,65 @@ TEST_F(ProgramProcessTest, SecondCopyIsRefusedAndTheFirstCarriesOn) {
     EXPECT_TRUE(second.WaitForExit(10000));
 }
 
+// A window of the test's own, in front of every other.
+class WindowInFront {
+public:
+    WindowInFront() {
+        m_hwnd = ::CreateWindowExA(WS_EX_TOPMOST, "STATIC", "in front", WS_POPUP | WS_VISIBLE | WS_CAPTION, 50, 50, 300,
+                                   200, nullptr, nullptr, nullptr, nullptr);
+        ::SetForegroundWindow(m_hwnd);
+        ::SetWindowPos(m_hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    ~WindowInFront() { ::DestroyWindow(m_hwnd); }
+    WindowInFront(const WindowInFront&) = delete;
+    WindowInFront& operator=(const WindowInFront&) = delete;
+    HWND hwnd() const { return m_hwnd; }
+
+private:
+    HWND m_hwnd = nullptr;
+};
+
+// Once its refusal is answered, a second copy brings the first one's main
+// window to the front, restored when it was minimised, and with it the
+// window the first one was working in (its About box here).
+TEST_F(ProgramProcessTest, SecondCopyBringsTheFirstOneToTheFront) {
+    for (const bool aboutBoxOpen : {false, true}) {
+        SCOPED_TRACE(aboutBoxOpen ? "with its About box open" : "its main window alone");
+        testenv::ChildProcess first;
+        ASSERT_TRUE(Start(first));
+        HWND firstWindow = ui::WaitForDialog(kMainCaption, first.id());
+        ASSERT_NE(firstWindow, nullptr);
+        HWND working = firstWindow;
+        if (aboutBoxOpen) {
+            ::PostMessageA(firstWindow, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+            working = ui::WaitForDialog("About Tarsel Install Utility", first.id());
+            ASSERT_NE(working, nullptr);
+        }
+        ::ShowWindow(firstWindow, SW_MINIMIZE);
+        ASSERT_TRUE(ui::WaitUntil([&] { return ::IsIconic(firstWindow) != FALSE; }));
+        const WindowInFront other;
+        ASSERT_TRUE(ui::WaitUntil([&] { return ::GetForegroundWindow() == other.hwnd(); }));
+
+        testenv::ChildProcess second;
+        ASSERT_TRUE(Start(second));
+        const ui::MessageBoxInfo box = ui::WaitForMessageBox(second.id());
+        ASSERT_NE(box.hwnd, nullptr);
+        EXPECT_EQ(box.text, "Another instance is running!");
+        EXPECT_TRUE(ui::AnswerMessageBox(box.hwnd, IDOK));
+        EXPECT_TRUE(second.WaitForExit(10000));
+
+        EXPECT_TRUE(ui::WaitUntil([&] { return ::IsIconic(firstWindow) == FALSE; }, 5000));
+        EXPECT_TRUE(::IsWindowVisible(firstWindow));
+        EXPECT_TRUE(ui::WaitUntil([&] { return ::GetForegroundWindow() == working; }, 5000))
+            << "in front: " << ui::GetText(::GetForegroundWindow());
+        // The first copy carries on.
+        EXPECT_FALSE(first.WaitForExit(0));
+        if (aboutBoxOpen) ui::CloseDialog(working);
+        ::PostMessageA(firstWindow, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        EXPECT_TRUE(first.WaitForExit(10000));
+    }
+}
+
 // A copy that may not open the guard of a running copy (which runs elevated)
 // is told that another copy runs.
 TEST(InstanceGuard, AGuardThatMayNotBeOpenedMeansAnotherCopyRuns) {

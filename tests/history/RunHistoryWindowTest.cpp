@@ -160,7 +160,7 @@ TEST_F(RunHistoryWindowTest, LooksLikeTheOtherWindowsAndIsUsableByKeyboard) {
         EXPECT_TRUE(listStyle & LVS_OWNERDATA);
         EXPECT_EQ(listStyle & LVS_TYPEMASK, LVS_REPORT);
         std::vector<std::string> titles;
-        for (int column = 0; column < 6; ++column) {
+        for (int column = 0; column < CRunHistoryTable::kColumnCount; ++column) {
             wchar_t title[64] = L"";
             LVCOLUMNW columnInfo{};
             columnInfo.mask = LVCF_TEXT;
@@ -170,22 +170,29 @@ TEST_F(RunHistoryWindowTest, LooksLikeTheOtherWindowsAndIsUsableByKeyboard) {
             titles.push_back(Utf8FromWide(title));
         }
         EXPECT_EQ(titles,
-                  (std::vector<std::string>{"Started", "System", "Operation", "Version", "Outcome", "Duration"}));
+                  (std::vector<std::string>{"Started", "Kind", "System", "Operation", "Version", "Outcome",
+                                            "Duration"}));
+        // The details of the selected run: read-only, reached by Tab.
+        const LONG_PTR detailsStyle = ::GetWindowLongPtrA(::GetDlgItem(hwnd, IDC_HISTORY_DETAILS), GWL_STYLE);
+        EXPECT_EQ(detailsStyle & (ES_MULTILINE | ES_READONLY | WS_TABSTOP | WS_VSCROLL),
+                  ES_MULTILINE | ES_READONLY | WS_TABSTOP | WS_VSCROLL);
 
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_HISTORY_OPEN_FOLDER), "Open &Folder");
         EXPECT_EQ(ui::GetItemText(hwnd, IDCANCEL), "&Done");
         // The runs have the first focus, with the newest selected; Tab goes
-        // round the filter, the runs and the two buttons.
+        // round the filter, the runs, the details and the two buttons.
         EXPECT_EQ(ui::FocusedItem(hwnd), List(hwnd));
         EXPECT_EQ(SelectedRow(hwnd), 0);
-        HWND order[] = {::GetDlgItem(hwnd, IDC_HISTORY_FILTER), List(hwnd),
+        HWND order[] = {::GetDlgItem(hwnd, IDC_HISTORY_FILTER), List(hwnd), ::GetDlgItem(hwnd, IDC_HISTORY_DETAILS),
                         ::GetDlgItem(hwnd, IDC_HISTORY_OPEN_FOLDER), ::GetDlgItem(hwnd, IDCANCEL)};
-        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(::GetNextDlgTabItem(hwnd, order[i], FALSE), order[(i + 1) % 4]) << i;
+        for (size_t i = 0; i < 5; ++i) EXPECT_EQ(::GetNextDlgTabItem(hwnd, order[i], FALSE), order[(i + 1) % 5]) << i;
 
-        // Alt+S reaches the filter, Alt+R the runs.
+        // Alt+S reaches the filter, Alt+R the runs, Alt+A the details.
         ::PostMessageA(List(hwnd), WM_SYSCHAR, 's', 1 << 29);
         EXPECT_TRUE(ui::WaitUntil([&] { return ui::FocusedItem(hwnd) == order[0]; }));
-        ::PostMessageA(order[0], WM_SYSCHAR, 'r', 1 << 29);
+        ::PostMessageA(order[0], WM_SYSCHAR, 'a', 1 << 29);
+        EXPECT_TRUE(ui::WaitUntil([&] { return ui::FocusedItem(hwnd) == order[2]; }));
+        ::PostMessageA(order[2], WM_SYSCHAR, 'r', 1 << 29);
         EXPECT_TRUE(ui::WaitUntil([&] { return ui::FocusedItem(hwnd) == List(hwnd); }));
 
         // Escape closes the window.
@@ -202,13 +209,17 @@ TEST_F(RunHistoryWindowTest, RowsNewestFirstAndTheUnsuccessfulInRed) {
         ASSERT_EQ(RowCount(hwnd), 4);
         EXPECT_EQ(Column(hwnd, 0), (std::vector<std::string>{"2026-05-02 08:15:00", "2026-05-01 11:30:00",
                                                              "2026-05-01 10:00:00", "2026-05-01 09:00:00"}));
-        EXPECT_EQ(Column(hwnd, 1), (std::vector<std::string>{"rova-rk701", "kbzt-lx01", "rova-rk701", "kqed-mx01"}));
-        EXPECT_EQ(Column(hwnd, 2), (std::vector<std::string>{"rk7-UPGRADE.bat", "Tieline Display", "Get Version",
-                                                             "Burn Software"}));
-        EXPECT_EQ(Column(hwnd, 3), (std::vector<std::string>{"", "", "", "mxsw4.2.1"}));
-        EXPECT_EQ(Column(hwnd, 4),
+        EXPECT_EQ(Column(hwnd, CRunHistoryTable::kKindColumn),
+                  (std::vector<std::string>{"Update", "Operation", "Operation", "Operation"}));
+        EXPECT_EQ(Column(hwnd, CRunHistoryTable::kSystemColumn),
+                  (std::vector<std::string>{"rova-rk701", "kbzt-lx01", "rova-rk701", "kqed-mx01"}));
+        EXPECT_EQ(Column(hwnd, CRunHistoryTable::kOperationColumn),
+                  (std::vector<std::string>{"rk7-UPGRADE.bat", "Tieline Display", "Get Version", "Burn Software"}));
+        EXPECT_EQ(Column(hwnd, CRunHistoryTable::kVersionColumn), (std::vector<std::string>{"", "", "", "mxsw4.2.1"}));
+        EXPECT_EQ(Column(hwnd, CRunHistoryTable::kOutcomeColumn),
                   (std::vector<std::string>{"SUCCEEDED", "LEFT RUNNING", "ERROR (3)", "COMPLETED"}));
-        EXPECT_EQ(Column(hwnd, 5), (std::vector<std::string>{"1:02:05", "1:05", "0:12", "12:34"}));
+        EXPECT_EQ(Column(hwnd, CRunHistoryTable::kDurationColumn),
+                  (std::vector<std::string>{"1:02:05", "1:05", "0:12", "12:34"}));
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_HISTORY_COUNT), "4 runs; 1 damaged line left out");
 
         // Row 0 is selected (drawn highlighted); the others in their own colours.
@@ -228,7 +239,10 @@ TEST_F(RunHistoryWindowTest, FilterShowsTheRunsOfOneSystem) {
 
         ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_HISTORY_FILTER, "rova-rk701"));
         ASSERT_TRUE(ui::WaitUntil([&] { return RowCount(hwnd) == 2; }));
-        EXPECT_EQ(Column(hwnd, 2), (std::vector<std::string>{"rk7-UPGRADE.bat", "Get Version"}));
+        EXPECT_EQ(Column(hwnd, CRunHistoryTable::kOperationColumn),
+                  (std::vector<std::string>{"rk7-UPGRADE.bat", "Get Version"}));
+        EXPECT_NE(ui::GetItemText(hwnd, IDC_HISTORY_DETAILS).find("Batch file: rk7-UPGRADE.bat\r\n"),
+                  std::string::npos);
         EXPECT_EQ(SelectedRow(hwnd), 0);
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_HISTORY_COUNT), "2 of 4 runs; 1 damaged line left out");
 
@@ -355,6 +369,13 @@ TEST_F(RunHistoryWindowTest, MessagesFilesOutsideTheFolderOrNotTextAreNeverOpene
             const Case& c = cases[i];
             if (i > 0) ui::PressKey(List(hwnd), VK_DOWN);
             ASSERT_TRUE(ui::WaitUntil([&] { return SelectedRow(hwnd) == i; })) << c.messagesFile;
+            // The details give the path of what opens, and of any other name
+            // that it is none.
+            const std::string kept = c.opens ? folder + "\\" + c.messagesFile
+                                             : "none (\"" + c.messagesFile + "\" is not a file of the history folder)";
+            EXPECT_NE(ui::GetItemText(hwnd, IDC_HISTORY_DETAILS).find("\r\nKept messages: " + kept + "\r\n"),
+                      std::string::npos)
+                << c.messagesFile;
             ui::PressKey(List(hwnd), VK_RETURN);
             if (c.opens) {
                 ASSERT_TRUE(opened.WaitForCount(++opens)) << c.messagesFile;
@@ -368,6 +389,156 @@ TEST_F(RunHistoryWindowTest, MessagesFilesOutsideTheFolderOrNotTextAreNeverOpene
         }
     });
     EXPECT_EQ(opened.Paths(), (std::vector<std::string>{folder + "\\Kept.TXT", folder + "\\Router Save....txt"}));
+}
+
+// Under the list, the selected run's whole story: its kind, what ran where,
+// how it ended with the whole detail, its version and kept messages, for
+// each kind of run. The text follows the selection and the filter, cannot be
+// changed, and is copied whole once Tab has taken the focus to it.
+TEST_F(RunHistoryWindowTest, DetailsTellTheSelectedRunsWholeStory) {
+    const std::string longDetail =
+        "FAILED: the router controller does not answer on 10.0.0.12, port 23, after 3 tries of 20 seconds each";
+    RunRecord operation;
+    operation.started = *ParseIsoTime("2026-05-01T10:00:00+02:00");
+    operation.ended = *ParseIsoTime("2026-05-01T10:00:12+02:00");
+    operation.seconds = 12;
+    operation.computer = "SERVICE-PC";
+    operation.user = "engineer";
+    operation.kind = kRunKindOperation;
+    operation.system = "rova-rk701";
+    operation.operation = "Burn Software";
+    operation.version = "rk7sw3.2.0";
+    operation.program = "C:\\oxa\\rova-rk701\\burn\\software\\rk7sw3.2.0\\burnsw.bat";
+    operation.workingDirectory = "C:\\oxa\\rova-rk701\\burn\\software\\rk7sw3.2.0";
+    operation.outcome = kOutcomeError;
+    operation.detail = longDetail;
+    operation.messagesFile = kGetVersionMessages;
+    RunRecord install = operation;
+    install.started = *ParseIsoTime("2026-05-01T11:00:00+02:00");
+    install.ended = *ParseIsoTime("2026-05-01T11:01:40+02:00");
+    install.seconds = 100;
+    install.kind = kRunKindInstall;
+    install.operation = "OXASETUP-RK7.bat";
+    install.version.clear();
+    install.program = "\"D:\\install4400\\OXASETUP-RK7.bat\" rova-rk701";
+    install.workingDirectory = "D:\\install4400";
+    install.outcome = kOutcomeSucceeded;
+    install.detail.clear();
+    install.messagesFile.clear();
+    RunRecord update = install;
+    update.started = *ParseIsoTime("2026-05-01T12:00:00+02:00");
+    update.ended = update.started;
+    update.seconds = 0;
+    update.kind = kRunKindUpdate;
+    update.operation = "rk7-UPGRADE.bat";
+    update.program = "\"D:\\install4400\\rk7-UPGRADE.bat\" rova-rk701";
+    update.outcome = kOutcomeFailed;
+    update.detail = "exit code 3";
+    RunRecord package = install;
+    package.started = *ParseIsoTime("2026-05-01T13:00:00+02:00");
+    package.ended = package.started;
+    package.seconds = 0;
+    package.kind = kRunKindPackage;
+    package.system.clear();
+    package.operation = "install-viewer.bat";
+    package.program = "\"D:\\install4400\\viewer\\install-viewer.bat\"";
+    package.workingDirectory = "D:\\install4400\\viewer";
+    testenv::WriteFile(folder + "\\runs.csv", RunHistoryHeaderLine() + RunRecordLine(operation) +
+                                                  RunRecordLine(install) + RunRecordLine(update) +
+                                                  RunRecordLine(package));
+
+    // Newest first.
+    const std::string expected[] = {
+        "Kind: Package\r\n"
+        "System: none\r\n"
+        "Batch file: install-viewer.bat\r\n"
+        "Version: none\r\n"
+        "Outcome: SUCCEEDED\r\n"
+        "Started: 2026-05-01 13:00:00, ended 2026-05-01 13:00:00 (0:00)\r\n"
+        "Working directory: D:\\install4400\\viewer\r\n"
+        "Command line: \"D:\\install4400\\viewer\\install-viewer.bat\"\r\n"
+        "Kept messages: none\r\n"
+        "Computer: SERVICE-PC, user engineer\r\n",
+
+        "Kind: Update\r\n"
+        "System: rova-rk701\r\n"
+        "Batch file: rk7-UPGRADE.bat\r\n"
+        "Version: none\r\n"
+        "Outcome: FAILED (exit code 3)\r\n"
+        "Started: 2026-05-01 12:00:00, ended 2026-05-01 12:00:00 (0:00)\r\n"
+        "Working directory: D:\\install4400\r\n"
+        "Command line: \"D:\\install4400\\rk7-UPGRADE.bat\" rova-rk701\r\n"
+        "Kept messages: none\r\n"
+        "Computer: SERVICE-PC, user engineer\r\n",
+
+        "Kind: Install\r\n"
+        "System: rova-rk701\r\n"
+        "Batch file: OXASETUP-RK7.bat\r\n"
+        "Version: none\r\n"
+        "Outcome: SUCCEEDED\r\n"
+        "Started: 2026-05-01 11:00:00, ended 2026-05-01 11:01:40 (1:40)\r\n"
+        "Working directory: D:\\install4400\r\n"
+        "Command line: \"D:\\install4400\\OXASETUP-RK7.bat\" rova-rk701\r\n"
+        "Kept messages: none\r\n"
+        "Computer: SERVICE-PC, user engineer\r\n",
+
+        "Kind: Operation\r\n"
+        "System: rova-rk701\r\n"
+        "Operation: Burn Software\r\n"
+        "Version: rk7sw3.2.0\r\n"
+        "Outcome: ERROR (" + longDetail + ")\r\n"
+        "Started: 2026-05-01 10:00:00, ended 2026-05-01 10:00:12 (0:12)\r\n"
+        "Working directory: C:\\oxa\\rova-rk701\\burn\\software\\rk7sw3.2.0\r\n"
+        "Program: C:\\oxa\\rova-rk701\\burn\\software\\rk7sw3.2.0\\burnsw.bat\r\n"
+        "Kept messages: " + folder + "\\" + kGetVersionMessages + "\r\n"
+        "Computer: SERVICE-PC, user engineer\r\n",
+    };
+
+    CRunHistoryDlg dialog(folder, nullptr, opened.Opener());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        HWND details = ::GetDlgItem(hwnd, IDC_HISTORY_DETAILS);
+        ASSERT_NE(details, nullptr);
+        EXPECT_EQ(Column(hwnd, CRunHistoryTable::kKindColumn),
+                  (std::vector<std::string>{"Package", "Update", "Install", "Operation"}));
+        // The list keeps the outcome short; the details hold all of it.
+        EXPECT_EQ(CellText(hwnd, 3, CRunHistoryTable::kOutcomeColumn), "ERROR (" + longDetail + ")");
+        for (int row = 0; row < 4; ++row) {
+            if (row > 0) ui::PressKey(List(hwnd), VK_DOWN);
+            ASSERT_TRUE(ui::WaitUntil([&] { return SelectedRow(hwnd) == row; })) << row;
+            EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetText(details) == expected[row]; }))
+                << row << ":\n" << ui::GetText(details);
+        }
+
+        // Typing changes nothing.
+        ui::FocusItem(hwnd, IDC_HISTORY_DETAILS);
+        ::SendMessageA(details, WM_CHAR, 'x', 1);
+        ::SendMessageA(details, WM_CLEAR, 0, 0);
+        EXPECT_EQ(ui::GetText(details), expected[3]);
+
+        // Tab from the runs selects the whole text, and Ctrl+C (a copy)
+        // puts it on the clipboard.
+        ui::FocusItem(hwnd, IDC_HISTORY_LIST);
+        ::PostMessageA(List(hwnd), WM_KEYDOWN, VK_TAB, 0);
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::FocusedItem(hwnd) == details; }));
+        DWORD start = 0, end = 0;
+        ::SendMessageA(details, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, expected[3].size());
+        ::SendMessageA(details, WM_COPY, 0, 0);
+        std::string copied;
+        if (::OpenClipboard(nullptr)) {
+            if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
+                copied = static_cast<const char*>(::GlobalLock(data));
+                ::GlobalUnlock(data);
+            }
+            ::CloseClipboard();
+        }
+        EXPECT_EQ(copied, expected[3]);
+
+        // The filter's first run is shown at once.
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_HISTORY_FILTER, "rova-rk701"));
+        EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetText(details) == expected[1]; })) << ui::GetText(details);
+    });
 }
 
 TEST_F(RunHistoryWindowTest, OpenFolderOpensTheHistoryFolder) {
@@ -393,6 +564,7 @@ TEST_F(RunHistoryWindowTest, MissingOrEmptyFileGivesAnEmptyList) {
             EXPECT_EQ(RowCount(hwnd), 0) << empty;
             EXPECT_EQ(ui::ComboItems(hwnd, IDC_HISTORY_FILTER), std::vector<std::string>{"All"}) << empty;
             EXPECT_EQ(ui::GetItemText(hwnd, IDC_HISTORY_COUNT), "No runs have been recorded yet.") << empty;
+            EXPECT_EQ(ui::GetItemText(hwnd, IDC_HISTORY_DETAILS), "") << empty;
             ui::PressKey(List(hwnd), VK_RETURN);
             EXPECT_TRUE(ui::NoMessageBoxWithin(500)) << empty;
         });

@@ -169,8 +169,11 @@ TEST_F(RunnerRuns, EachEndOfARunHasItsExitCodeAndItsHistoryLine) {
 }
 
 TEST_F(RunnerRuns, ABusySystemIsRefusedWhileTheOthersRunSideBySideAndCtrlBreakLeavesItsProgramRunning) {
-    // A first runner keeps a program going on rk701.
-    WriteScript("trun-rk701", "message waiting\nhang\n");
+    // A first runner keeps a program going on rk701; its progress reports
+    // keep its time-out away.
+    std::string keepsGoing = "message waiting\nmessage still waiting\n";
+    for (int report = 0; report < 8; ++report) keepsGoing += "progress working\nsleep 15000\n";
+    WriteScript("trun-rk701", keepsGoing + "hang\n");
     testenv::BackgroundConsoleRun first;
     ASSERT_TRUE(first.Start(kRunner, "--system trun-rk701 --operation \"Get Version\"", kRunnerFolder));
     ASSERT_TRUE(ui::WaitUntil([] { return LaunchRecordValue("trun-rk701", "processId") > "0"; }, 20000));
@@ -205,7 +208,7 @@ TEST_F(RunnerRuns, ABusySystemIsRefusedWhileTheOthersRunSideBySideAndCtrlBreakLe
     ASSERT_TRUE(first.SendCtrlBreak());
     const testenv::ConsoleRun stopped = first.Finish(30000);
     EXPECT_EQ(stopped.code, 5) << stopped.out << stopped.err;
-    EXPECT_NE(stopped.out.find("trun-rk701:  waiting\r\n"), std::string::npos) << stopped.out;
+    EXPECT_NE(stopped.out.find("\r\n waiting\r\n still waiting\r\n"), std::string::npos) << stopped.out;
     EXPECT_TRUE(StillRuns(busyPid));
     bool leftRunning = false;
     for (const std::string& line : HistoryLines())

@@ -268,7 +268,7 @@ TEST_F(UtilitiesWindowTest, TemplateCaptionStylesControlsAndTabOrder) {
             {IDC_GROUP_UTILITIES, "Button", "Utilities", {14, 53, 274, 127}},
             {-1, "Static", "Device Type Filter", {26, 14, 60, 8}},
             {-1, "Static", "Select System:", {116, 14, 58, 8}},
-            {IDC_VERSION_LABEL, "Static", "Select Software/Firmware Version:", {103, 184, 108, 8}},
+            {IDC_VERSION_LABEL, "Static", "Select Software/Firmware Version:", {103, 184, 116, 8}},
             {IDC_MESSAGES, "Edit", nullptr, {31, 256, 239, 70}},
         };
         // Template order: the children in creation order.
