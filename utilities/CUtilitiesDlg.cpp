@@ -360,8 +360,25 @@ std::string CUtilitiesDlg::CheckedProgramFile(const std::string& programPath) {
         const DWORD attributes = ::GetFileAttributesA(path.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     });
-    if (const std::optional<std::string> refusal =
-            BatchProgramRefusal(m_strSystemDir, m_strDirectory, m_strProgramName, programFile)) {
+    std::optional<std::string> refusal =
+        BatchProgramRefusal(m_strSystemDir, m_strDirectory, m_strProgramName, programFile);
+    if (!refusal) {
+        // The file has to be there: a missing program is told at once, by its
+        // path, not found out by a launch that waits for its time-out.
+        ProgramFileState state = ProgramFileState::File;
+        std::string reason;
+        const DWORD attributes = ::GetFileAttributesA(WithoutTrailingDotsAndBlanks(programFile).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = ::GetLastError();
+            state = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ProgramFileState::Missing
+                                                                                   : ProgramFileState::NotReadable;
+            reason = win::SystemErrorText(error);
+        } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            state = ProgramFileState::Folder;
+        }
+        refusal = ProgramFileRefusal(programFile, !HasExtension(programPath), state, reason);
+    }
+    if (refusal) {
         win::AppMessageBox(*refusal, MB_OK | MB_ICONEXCLAMATION);
         return std::string();
     }

@@ -59,7 +59,8 @@ protected:
 
     // The launch steps after Execute Utility's own checks. Each refusal is
     // shown in a message box and leaves the window as it was.
-    // The program file, or an empty text when it may not be started.
+    // The program file, or an empty text when it may not be started: a batch
+    // file the interpreter may not be given, or a file that is not there.
     std::string CheckedProgramFile(const std::string& programPath);
     // Deletes the files of an earlier run in `workDir`; false when one is
     // still there.

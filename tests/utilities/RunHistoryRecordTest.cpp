@@ -86,6 +86,8 @@ TEST_F(RunHistoryRecordTest, ALaunchThatIsRefusedOrDoesNotStartLeavesTheEarlierR
     WriteScript(kVersionDir + "\\getver.exe", "record\n");
     const std::string opsDir = kSystemDir + "\\ops";
     ::CreateDirectoryA(opsDir.c_str(), nullptr);
+    // There, but no program Windows can start.
+    testenv::WriteFile(opsDir + "\\op.exe", "not a program\r\n");
     const std::string leftover = opsDir + "\\oxaconfig_result.txt";
     testenv::WriteFile(leftover, "Result: Success\r\n");
     ::SetFileAttributesA(leftover.c_str(), FILE_ATTRIBUTE_READONLY);
@@ -115,7 +117,7 @@ TEST_F(RunHistoryRecordTest, ALaunchThatIsRefusedOrDoesNotStartLeavesTheEarlierR
         Tick(hwnd);
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kTimeOutText);
 
-        // Not started (there is no op.exe): that is what the status keeps.
+        // Not started (op.exe is no program): that is what the status keeps.
         ::SetFileAttributesA(leftover.c_str(), FILE_ATTRIBUTE_NORMAL);
         runWithoutResult(2);
         Execute(hwnd);
@@ -296,7 +298,7 @@ TEST_F(RunHistoryRecordTest, EachEndOfARunGivesOneLineWithItsOutcomeAndItsMessag
         ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 3; }));
         EndProcess(static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"])));
 
-        ::DeleteFileA((kVersionDir + "\\getver.exe").c_str());
+        testenv::WriteFile(kVersionDir + "\\getver.exe", "not a program\r\n");
         Execute(hwnd);
         ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 4; }));
     });

@@ -223,7 +223,8 @@ TEST_F(OperationRunTest, AProgramThatStillRunsAfterItsTimeOutRefusesASecondLaunc
 
 TEST_F(OperationRunTest, AProgramThatCannotStartEndsTheRunAtOnceInRed)
 {
-    ::DeleteFileA((kVersionDir + "\\getver.exe").c_str());
+    // There, but no program Windows can start.
+    testenv::WriteFile(kVersionDir + "\\getver.exe", "not a program\r\n");
     TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         SelectSystem(hwnd);
@@ -329,6 +330,51 @@ TEST_F(OperationRunTest, HostileBatchProgramsAreRefusedBeforeAnythingIsTouched)
         ::DeleteFileA(marker.c_str());
     }
     testenv::RemoveTree("C:\\outside");
+}
+
+TEST_F(OperationRunTest, AMissingProgramFileIsRefusedByItsFullPathBeforeAnythingIsTouched)
+{
+    // Each case leaves the files of an earlier run and a history; a refused
+    // launch keeps them as they are, writes no launch record and starts nothing.
+    const std::string folder = kSystemDir + "\\version\\getver.exe.d";
+    struct Case {
+        const char* program;
+        std::string text;
+    } cases[] = {
+        {"getinfo.bat", "The operation program " + kVersionDir + "\\getinfo.bat does not exist, so it is not started."},
+        {"getver.exe", "The operation program " + kVersionDir + "\\getver.exe does not exist, so it is not started."},
+        {"getver",
+         "The operation program " + kVersionDir + "\\getver (.com, .exe, .bat or .cmd) does not exist, so it is not "
+         "started."},
+        {"getver.exe.d",
+         "The operation program " + folder + " is a folder, not a program file, so it is not started."},
+    };
+    ::DeleteFileA((kVersionDir + "\\getver.exe").c_str());
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    CRunHistory history(HistoryFolderOf(testenv::TestProgramDirectory()));
+    testenv::RemoveTree(history.Folder());
+    const char* const earlierFiles[] = {"oxaconfig_msg.txt", "oxaconfig_result.txt", "oxaconfig_progress.txt"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        WriteConfiguration(0, "version", c.program);
+        for (const char* name : earlierFiles) testenv::WriteFile(kVersionDir + "\\" + name, "Result: earlier\r\n");
+        TestUtilitiesDlg dialog(programs, &history);
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            SelectSystem(hwnd);
+            ChooseOperation(hwnd, IDC_GET_VERSION);
+            ui::SetItemText(hwnd, IDC_STATUS, "before");
+            Execute(hwnd);
+            EXPECT_EQ(RefusalText(), c.text);
+            ::Sleep(500);
+            EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), "before");
+            EXPECT_FALSE(dialog.WorkerRunning());
+        });
+        for (const char* name : earlierFiles)
+            EXPECT_EQ(testenv::ReadFile(kVersionDir + "\\" + name), "Result: earlier\r\n") << name;
+        EXPECT_FALSE(testenv::FileExists(programs.PathOf(kSystem, kVersionDir)));
+        EXPECT_TRUE(testenv::FilesBelow(history.Folder()).empty());
+    }
+    testenv::RemoveTree(history.Folder());
 }
 
 TEST_F(OperationRunTest, EscapeTheCloseBoxAndAltF4AskDuringARun)
