@@ -31,6 +31,8 @@ constexpr COLORREF kRunningTextColor = RGB(0, 128, 0);
 constexpr COLORREF kFlashRed = RGB(255, 0, 0);
 constexpr COLORREF kFlashBackground = RGB(238, 238, 238);
 constexpr COLORREF kFailureTextColor = RGB(255, 0, 0);
+// A completed run keeps the green of its launch.
+constexpr COLORREF kCompletedTextColor = kRunningTextColor;
 // The message pane is scrolled this many lines down after each text.
 constexpr int kMessageScroll = 35;
 // Most text given to the message pane at a time: under 100 ms of layout of
@@ -347,6 +349,17 @@ void CUtilitiesDlg::OnExecuteUtility() {
     ::SetCurrentDirectoryA(m_strWorkDir.c_str());
 }
 
+void CUtilitiesDlg::ShowOutcome(const std::string& outcome, const std::string& value) {
+    // Green for a completed run, the red of the failure texts for an error,
+    // whose reason follows in brackets as far as the field has room for it.
+    m_editStatus.SetTextColor(outcome == kOperationCompletedText ? kCompletedTextColor : kFailureTextColor);
+    const OutcomeStatusText text = OutcomeStatus(outcome, value);
+    if (text.value.empty())
+        m_editStatus.SetText(text.head);
+    else
+        m_editStatus.SetFittedText(text.head, text.value, text.tail);
+}
+
 void CUtilitiesDlg::ShowFailureText(const std::string& text) {
     // The text ends the time-out: it replaces whatever that still had to report.
     StopTimeOut();
@@ -597,19 +610,21 @@ void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
         else
             ShowPaneText(m_strMessages);
         break;
-    case RunEventKind::Outcome:
+    case RunEventKind::Outcome: {
         if (!m_bInProgress) break;
         // The run's line is on disk before the window shows its end.
-        if (event.text == kOperationCompletedText)
+        const bool completed = event.text == kOperationCompletedText;
+        if (completed)
             FinishRecord(kOutcomeCompleted, std::string(), false);
         else
             FinishRecord(kOutcomeError, event.value, false);
         m_editStatus.StopFlash(FLASH_TEXT);
         StopTimeOut();
-        m_editStatus.SetText(event.text);
+        ShowOutcome(event.text, event.value);
         EndRun();
         TellHistoryFailure();
         break;
+    }
     case RunEventKind::EndedWithoutOutcome:
         // No outcome to show: the run ends here, and the time-out, left
         // running, shows it as a run without a result (unless a launch

@@ -68,6 +68,9 @@ protected:
     // A run that failed, or a launch that got no run going: the status shows
     // `text` in red, steady, and no time-out is left running.
     void ShowFailureText(const std::string& text);
+    // The end of a run that reported its outcome (kOperationCompletedText or
+    // kOperationErrorText) and its result's value, in the outcome's colour.
+    void ShowOutcome(const std::string& outcome, const std::string& value);
 
     // The worker's events (WM_UTIL_SHOW_TEXT): those of the current run are
     // applied, any others dropped.

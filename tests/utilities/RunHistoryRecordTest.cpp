@@ -288,7 +288,7 @@ TEST_F(RunHistoryRecordTest, EachEndOfARunGivesOneLineWithItsOutcomeAndItsMessag
         ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 1; }));
 
         run("record\nmessage it broke\nresult FAILED code 42\n");
-        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR"));
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR ( FAILED code 42 )"));
         ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 2; }));
 
         run("record\nmessage waiting for the device\nhang\n");

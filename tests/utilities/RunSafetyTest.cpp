@@ -258,7 +258,7 @@ TEST_F(OperationRunTest, AProgramNamedWithoutExtensionStartsItsExeOrElseItsBatch
         testenv::WriteFile(kVersionDir + "\\getver.bat",
                            "@echo off\r\necho %~f0 %1>batch_ran.txt\r\necho Result: FAILED>oxaconfig_result.txt\r\n");
         Execute(hwnd);
-        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR"));
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR ( FAILED )"));
         EXPECT_EQ(testenv::ReadFile(kVersionDir + "\\batch_ran.txt"), kVersionDir + "\\getver.bat no_msg\r\n");
     });
 }
@@ -273,7 +273,7 @@ TEST_F(OperationRunTest, ABatchFileNamedWithTrailingDotsRunsAsTheBatchFileWindow
         SelectSystem(hwnd);
         ChooseOperation(hwnd, IDC_GET_VERSION);
         Execute(hwnd);
-        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR")) << ui::GetItemText(hwnd, IDC_STATUS);
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR ( FAILED )")) << ui::GetItemText(hwnd, IDC_STATUS);
         EXPECT_EQ(testenv::ReadFile(kVersionDir + "\\batch_ran.txt"), kVersionDir + "\\getver.bat no_msg\r\n");
     });
 }
