@@ -470,13 +470,18 @@ void CUtilitiesDlg::FinishRecord(const char* outcome, const std::string& detail,
     m_record.outcome = outcome;
     m_record.detail = detail;
     const std::string messageFile = m_record.workingDirectory + kMessageFileName;
-    m_record.messagesFile =
-        m_history->KeepMessages(messageFile, m_record.started, m_record.system, m_record.operation);
+    // The history names the computer and the user of a line itself (in
+    // UTF-8); the head of the kept messages names them in the window's texts.
+    KeptMessagesHead head = HeadOfRun(m_record);
+    head.computer = AnsiFromUtf8(ComputerNameUtf8());
+    head.user = AnsiFromUtf8(UserNameUtf8());
+    m_record.messagesFile = m_history->KeepMessages(messageFile, m_record.started, m_record.system,
+                                                    m_record.operation, KeptMessagesHeader(head));
     m_history->Record(m_record);
-    // The launch record knows from now on that its run has its line, and
-    // which copy of its messages was kept.
+    // The launch record knows from now on that its run has its line (and
+    // how it ended), and which copy of its messages was kept.
     if (m_launch.processId != 0 && m_launch.workingDirectory == m_record.workingDirectory) {
-        m_launch.recorded = true;
+        NoteRecordedRun(m_launch, m_record);
         NoteKeptMessages(m_launch, messageFile, m_record.messagesFile);
         m_launches.Update(m_launch);
     }
