@@ -410,7 +410,9 @@ TEST_F(RunHistoryRecordTest, AKeptFileTellsItsRunAboveTheProgramsLinesUnchanged)
         ASSERT_TRUE(ui::WaitUntil([&] { return !dialog.WorkerRunning(); }));
 
         // Messages that come after the run's end are kept by the next launch
-        // there, under the run they belong to.
+        // there, under the run they belong to (a run of another second, so
+        // that its kept file has a name of its own).
+        ::Sleep(1100);
         WriteScript(versionDir + "\\burnsw.exe", "record\nresult Success\nsleep 1500\nmessage written after the end\n");
         ::DeleteFileA((versionDir + "\\fake_operation_record.txt").c_str());
         Execute(hwnd);
