@@ -615,11 +615,10 @@ void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
         else
             ShowPaneText(m_strMessages);
         break;
-    case RunEventKind::Outcome: {
+    case RunEventKind::Outcome:
         if (!m_bInProgress) break;
         // The run's line is on disk before the window shows its end.
-        const bool completed = event.text == kOperationCompletedText;
-        if (completed)
+        if (event.text == kOperationCompletedText)
             FinishRecord(kOutcomeCompleted, std::string(), false);
         else
             FinishRecord(kOutcomeError, event.value, false);
@@ -629,7 +628,6 @@ void CUtilitiesDlg::ApplyRunEvent(const RunEvent& event) {
         EndRun();
         TellHistoryFailure();
         break;
-    }
     case RunEventKind::EndedWithoutOutcome:
         // No outcome to show: the run ends here, and the time-out, left
         // running, shows it as a run without a result (unless a launch
