@@ -1,5 +1,11 @@
 #include "controls/CStatusDisplay.h"
 
+#include "window/Dpi.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
 namespace {
 // Kinds of control asking for colours (WM_CTLCOLOR* - WM_CTLCOLORMSGBOX);
 // the others are 0 message box, 4 dialog and 6 static.
@@ -7,6 +13,14 @@ constexpr UINT kKindEdit = 1;
 constexpr UINT kKindListBox = 2;
 constexpr UINT kKindButton = 3;
 constexpr UINT kKindScrollBar = 5;
+
+// What takes the place of the end of a shortened value.
+const char* const kEllipsis = "...";
+// Widest tooltip line at 96 DPI, in pixels: longer texts wrap.
+constexpr int kTipWidth = 480;
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
 }  // namespace
 
 bool CStatusDisplay::ResolveColor(DWORD value, COLORREF& rgb) {
@@ -32,6 +46,92 @@ void CStatusDisplay::SetBkColor(DWORD color) {
 void CStatusDisplay::SetTextFlashColors(DWORD phase0, DWORD phase1) {
     m_clrTextFlash[0] = phase0;
     m_clrTextFlash[1] = phase1;
+}
+
+void CStatusDisplay::SetFittedText(const std::string& head, const std::string& value, const std::string& tail) {
+    m_strHead = head;
+    m_strValue = value;
+    m_strTail = tail;
+    m_bFitted = true;
+    if (m_hwnd != nullptr) ShowFittedText();
+}
+
+void CStatusDisplay::ShowFittedText() {
+    const std::string whole = m_strHead + m_strValue + m_strTail;
+    std::string shown = whole;
+    RECT layout{};
+    Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&layout));
+    const int room = layout.right - layout.left;
+    if (HDC dc = ::GetDC(m_hwnd)) {
+        {
+            const win::ScopedSelectObject font(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+            const auto fits = [&](const std::string& text) {
+                SIZE extent{};
+                return ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent) &&
+                       extent.cx <= room;
+            };
+            if (!fits(whole)) {
+                // The lengths of the value's starts that end between two
+                // characters (a double-byte character stays whole), shortest
+                // first; the longest of them that fits with the ellipsis is
+                // shown, or none of the value when not even that fits.
+                std::vector<std::size_t> starts;
+                for (const char* at = m_strValue.c_str(); *at != '\0'; at = ::CharNextA(at))
+                    starts.push_back(static_cast<std::size_t>(at - m_strValue.c_str()));
+                const auto shortened = [&](std::size_t length) {
+                    return m_strHead + m_strValue.substr(0, length) + kEllipsis + m_strTail;
+                };
+                std::size_t low = 0;  // starts[low] fits, or nothing does
+                std::size_t high = starts.size();
+                while (high - low > 1) {
+                    const std::size_t middle = low + (high - low) / 2;
+                    if (fits(shortened(starts[middle])))
+                        low = middle;
+                    else
+                        high = middle;
+                }
+                shown = shortened(starts.empty() ? 0 : starts[low]);
+            }
+        }
+        ::ReleaseDC(m_hwnd, dc);
+    }
+    m_bSettingText = true;
+    ::SetWindowTextA(m_hwnd, shown.c_str());
+    m_bSettingText = false;
+    SetTip(whole);
+}
+
+void CStatusDisplay::SetTip(const std::string& text) {
+    if (m_hwnd == nullptr) return;
+    HWND owner = ::GetAncestor(m_hwnd, GA_ROOT);
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = ::GetParent(m_hwnd);
+    tool.uId = reinterpret_cast<UINT_PTR>(m_hwnd);
+    if (IsBlank(text)) {
+        if (m_bTipHasTool) ::SendMessageA(m_tip.get(), TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        m_bTipHasTool = false;
+        return;
+    }
+    if (!m_tip || !::IsWindow(m_tip.get())) {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+        ::InitCommonControlsEx(&controls);
+        m_tip.reset(::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                                      ::GetModuleHandleA(nullptr), nullptr));
+        m_bTipHasTool = false;
+        if (!m_tip) return;  // the field goes without a tooltip
+    }
+    // Long texts wrap at a width of the field's DPI.
+    ::SendMessageA(m_tip.get(), TTM_SETMAXTIPWIDTH, 0, win::ScaleToDpi(kTipWidth, win::WindowDpi(m_hwnd)));
+    std::string shown = text;
+    tool.lpszText = shown.data();
+    if (m_bTipHasTool) {
+        ::SendMessageA(m_tip.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    } else {
+        m_bTipHasTool = ::SendMessageA(m_tip.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+    }
 }
 
 void CStatusDisplay::StartFlash(unsigned int parts, UINT interval) {
@@ -101,8 +201,25 @@ LRESULT CStatusDisplay::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         return Default(message, wParam, lParam);
+    case WM_SETTEXT: {
+        const LRESULT result = CStyledEdit::WindowProc(message, wParam, lParam);
+        if (!m_bSettingText) {
+            // Another text: shown as it is, and whole in the tooltip.
+            m_bFitted = false;
+            SetTip(GetText());
+        }
+        return result;
+    }
+    case WM_SIZE:
+    case WM_SETFONT: {
+        const LRESULT result = CStyledEdit::WindowProc(message, wParam, lParam);
+        if (m_bFitted) ShowFittedText();
+        return result;
+    }
     case WM_DESTROY:
         StopFlashTimer();
+        m_tip.reset();
+        m_bTipHasTool = false;
         return CStyledEdit::WindowProc(message, wParam, lParam);
     case WM_NCDESTROY: {
         const LRESULT result = CStyledEdit::WindowProc(message, wParam, lParam);

@@ -248,31 +248,34 @@ win::UniqueHandleKernel OpenMessagesToKeep(const std::string& messageFile) {
 
 }  // namespace
 
-bool CRunHistory::CopyMessages(HANDLE source, win::UniqueHandleKernel target, const std::wstring& targetPath) {
-    const std::string what = "The messages of the run could not be kept in " + m_folder;
+bool CRunHistory::CopyMessages(const std::string& header, HANDLE source, win::UniqueHandleKernel target,
+                               const std::wstring& targetPath) {
+    const auto write = [&target](const char* bytes, DWORD count) {
+        DWORD written = 0;
+        if (!::WriteFile(target.get(), bytes, count, &written, nullptr)) return ::GetLastError();
+        return written == count ? static_cast<DWORD>(ERROR_SUCCESS) : static_cast<DWORD>(ERROR_DISK_FULL);
+    };
+    DWORD error = header.empty() ? ERROR_SUCCESS : write(header.data(), static_cast<DWORD>(header.size()));
     char buffer[64 * 1024];
-    for (;;) {
+    while (error == ERROR_SUCCESS) {
         DWORD read = 0;
-        DWORD error = ERROR_SUCCESS;
         if (!::ReadFile(source, buffer, sizeof buffer, &read, nullptr)) {
             error = ::GetLastError();
-        } else if (read > 0) {
-            DWORD written = 0;
-            if (!::WriteFile(target.get(), buffer, read, &written, nullptr)) error = ::GetLastError();
-            else if (written != read) error = ERROR_DISK_FULL;
+        } else if (read == 0) {
+            return true;
+        } else {
+            error = write(buffer, read);
         }
-        if (error != ERROR_SUCCESS) {
-            target.reset();
-            ::DeleteFileW(targetPath.c_str());
-            Fail(what, error);
-            return false;
-        }
-        if (read == 0) return true;
     }
+    target.reset();
+    ::DeleteFileW(targetPath.c_str());
+    Fail("The messages of the run could not be kept in " + m_folder, error);
+    return false;
 }
 
 std::string CRunHistory::KeepMessages(const std::string& messageFile, const LocalTime& started,
-                                      const std::string& system, const std::string& operation) {
+                                      const std::string& system, const std::string& operation,
+                                      const std::string& header) {
     win::UniqueHandleKernel source = OpenMessagesToKeep(messageFile);
     if (!source) {
         const DWORD error = ::GetLastError();
@@ -302,11 +305,12 @@ std::string CRunHistory::KeepMessages(const std::string& messageFile, const Loca
         Fail("The messages of the run could not be kept in " + m_folder, createError);
         return {};
     }
-    if (!CopyMessages(source.get(), std::move(target), targetPath)) return {};
+    if (!CopyMessages(header, source.get(), std::move(target), targetPath)) return {};
     return AnsiFromUtf8(keptName);
 }
 
-bool CRunHistory::RefreshKeptMessages(const std::string& messageFile, const std::string& keptName) {
+bool CRunHistory::RefreshKeptMessages(const std::string& messageFile, const std::string& keptName,
+                                      const std::string& header) {
     win::UniqueHandleKernel source = OpenMessagesToKeep(messageFile);
     if (!source) {
         const DWORD error = ::GetLastError();
@@ -327,7 +331,7 @@ bool CRunHistory::RefreshKeptMessages(const std::string& messageFile, const std:
         Fail("The messages of the run could not be kept in " + m_folder, ::GetLastError());
         return false;
     }
-    return CopyMessages(source.get(), std::move(target), targetPath);
+    return CopyMessages(header, source.get(), std::move(target), targetPath);
 }
 
 namespace {

@@ -54,16 +54,18 @@ public:
 
     // Copies `messageFile` into the folder as KeptMessagesFileName(started,
     // system, operation), or that name numbered ("-2", "-3"...) when taken,
-    // and returns the name given (to put into the run's messagesFile). The
-    // file is read sharing it for writing, so a program still writing it
-    // does not stop the copy. Empty when there is no message file (nothing
-    // to keep) and when the copy failed (then told as for Record).
+    // after the run's `header` (KeptMessagesHeader), and returns the name
+    // given (to put into the run's messagesFile). The file is read sharing it
+    // for writing, so a program still writing it does not stop the copy.
+    // Empty when there is no message file (nothing to keep) and when the
+    // copy failed (then told as for Record).
     std::string KeepMessages(const std::string& messageFile, const LocalTime& started, const std::string& system,
-                             const std::string& operation);
-    // Copies `messageFile` over the kept copy `keptName` of the same run (a
-    // program left running wrote on after its copy was made), so that a run
-    // keeps one copy. True when copied; a failure is told as for Record.
-    bool RefreshKeptMessages(const std::string& messageFile, const std::string& keptName);
+                             const std::string& operation, const std::string& header);
+    // Copies `messageFile`, after the run's `header`, over the kept copy
+    // `keptName` of the same run (a program left running wrote on after its
+    // copy was made), so that a run keeps one copy. True when copied; a
+    // failure is told as for Record.
+    bool RefreshKeptMessages(const std::string& messageFile, const std::string& keptName, const std::string& header);
 
     // What Prune did, names in the folder.
     struct PruneOutcome {
@@ -107,9 +109,10 @@ private:
     // The unsaved lines go into the pending file (through `heldPendingFile`
     // when this copy holds it); tells why runs.csv was not written. False.
     bool KeepPending(DWORD error, HANDLE heldPendingFile);
-    // Copies the open `source` into a new or emptied `target`; deletes the
-    // target and tells the failure when the copy fails.
-    bool CopyMessages(HANDLE source, win::UniqueHandleKernel target, const std::wstring& targetPath);
+    // Writes `header` and then the open `source` into a new or emptied
+    // `target`; deletes the target and tells the failure when the copy fails.
+    bool CopyMessages(const std::string& header, HANDLE source, win::UniqueHandleKernel target,
+                      const std::wstring& targetPath);
 
     // Lines written nowhere yet (UTF-8, each ended by CR LF), oldest first.
     std::vector<std::string> m_unsaved;

@@ -6,6 +6,7 @@
 #include "runner/RunReport.h"
 #include "shared/CProcessList.h"
 #include "shared/PlatformName.h"
+#include "utilities/ResultFileText.h"
 #include "utilities/UtilityMessages.h"
 #include "utilities/runs/CLaunchRecords.h"
 #include "utilities/runs/COperationRun.h"
@@ -40,8 +41,13 @@ public:
 
     void ShowRunStatus(const std::string& text, RunStatusLook look) override {
         // The run's last message line comes before its end.
-        if (look == RunStatusLook::Outcome || look == RunStatusLook::Failure) PrintRest();
+        if (look == RunStatusLook::Failure) PrintRest();
         m_progress.OnStatus(m_system, Utf8FromAnsi(Trimmed(text)));
+    }
+    void ShowRunOutcome(const std::string& outcome, const std::string& value) override {
+        PrintRest();
+        const OutcomeStatusText status = OutcomeStatus(outcome, value);
+        m_progress.OnStatus(m_system, Utf8FromAnsi(Trimmed(status.head + status.value + status.tail)));
     }
     void ReplaceRunMessages(const std::string& text) override {
         // A file rewritten from its start is printed again from its start,
@@ -161,7 +167,27 @@ RunOutcome OutcomeOf(const std::string& outcome) {
     return RunOutcome::NotStarted;
 }
 
+// The engine that the console's control events stop; the handler runs on a
+// thread of its own.
+std::atomic<CWindowlessRunEngine*> g_controlledEngine{nullptr};
+
 }  // namespace
+
+void CWindowlessRunEngine::TakeConsoleControls(CWindowlessRunEngine* engine) {
+    g_controlledEngine = engine;
+    ::SetConsoleCtrlHandler(OnConsoleControl, engine != nullptr ? TRUE : FALSE);
+}
+
+BOOL WINAPI CWindowlessRunEngine::OnConsoleControl(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+    CWindowlessRunEngine* engine = g_controlledEngine;
+    if (engine == nullptr) return FALSE;
+    engine->Interrupt();
+    // A closed console ends the process once this returns: the runs get a
+    // moment to be recorded first.
+    if (event == CTRL_CLOSE_EVENT) ::Sleep(3000);
+    return TRUE;
+}
 
 CWindowlessRunEngine::CWindowlessRunEngine(std::string configurationFolder)
     : m_configurationFolder(std::move(configurationFolder)) {}

@@ -35,6 +35,11 @@ public:
     // From the console's control handler (any thread): the runs in progress
     // are left running and recorded; none starts any more.
     void Interrupt();
+    // Ctrl+C, Ctrl+Break and the closing of the console go to `engine` from
+    // now on; nullptr: to none (they end the process as usual).
+    static void TakeConsoleControls(CWindowlessRunEngine* engine);
+    // The console's control handler: true for the events it took.
+    static BOOL WINAPI OnConsoleControl(DWORD event);
     bool Interrupted() const { return m_interrupted; }
 
 private:

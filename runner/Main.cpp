@@ -38,19 +38,6 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& folder) {
     return names;
 }
 
-// The engine Ctrl+C and Ctrl+Break stop; the console's handler runs on a
-// thread of its own.
-CWindowlessRunEngine* g_engine = nullptr;
-
-BOOL WINAPI OnConsoleControl(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
-    if (g_engine != nullptr) g_engine->Interrupt();
-    // A closed console ends the process once this returns: the runs get a
-    // moment to be recorded first.
-    if (event == CTRL_CLOSE_EVENT) ::Sleep(3000);
-    return TRUE;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,11 +51,9 @@ int main(int argc, char** argv) {
     place.programFolder = program.substr(0, program.rfind('\\') == std::string::npos ? 0 : program.rfind('\\'));
 
     CWindowlessRunEngine engine(ConfigurationFolder());
-    g_engine = &engine;
-    ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+    CWindowlessRunEngine::TakeConsoleControls(&engine);
     CRunnerCommand command(place, ListFolder, engine, std::cout, std::cerr);
     const int exitCode = command.Execute(arguments);
-    ::SetConsoleCtrlHandler(OnConsoleControl, FALSE);
-    g_engine = nullptr;
+    CWindowlessRunEngine::TakeConsoleControls(nullptr);
     return exitCode;
 }

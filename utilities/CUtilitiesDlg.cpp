@@ -6,6 +6,7 @@
 #include "shared/ConfigurationFolder.h"
 #include "shared/ProgramPath.h"
 #include "shared/SystemName.h"
+#include "utilities/ResultFileText.h"
 #include "utilities/SystemFilter.h"
 #include "utilities/UtilityMessages.h"
 #include "utilities/VersionNames.h"
@@ -22,6 +23,8 @@ constexpr COLORREF kRunningTextColor = RGB(0, 128, 0);
 constexpr COLORREF kFlashRed = RGB(255, 0, 0);
 constexpr COLORREF kFlashBackground = RGB(238, 238, 238);
 constexpr COLORREF kFailureTextColor = RGB(255, 0, 0);
+// A completed run keeps the green of its launch.
+constexpr COLORREF kCompletedTextColor = kRunningTextColor;
 // The message pane is scrolled this many lines down after each text.
 constexpr int kMessageScroll = 35;
 // Most text given to the message pane at a time: under 100 ms of layout of
@@ -242,16 +245,24 @@ void CUtilitiesDlg::ShowRunStatus(const std::string& text, RunStatusLook look) {
     case RunStatusLook::Progress:
         m_editStatus.SetText(text);
         break;
-    case RunStatusLook::Outcome:
-        m_editStatus.StopFlash(FLASH_TEXT);
-        m_editStatus.SetText(text);
-        break;
     case RunStatusLook::Failure:
         m_editStatus.StopFlash(FLASH_TEXT);
         m_editStatus.SetTextColor(kFailureTextColor);
         m_editStatus.SetText(text);
         break;
     }
+}
+
+void CUtilitiesDlg::ShowRunOutcome(const std::string& outcome, const std::string& value) {
+    // Green for a completed run, the red of the failure texts for an error,
+    // whose reason follows in brackets as far as the field has room for it.
+    m_editStatus.StopFlash(FLASH_TEXT);
+    m_editStatus.SetTextColor(outcome == kOperationCompletedText ? kCompletedTextColor : kFailureTextColor);
+    const OutcomeStatusText text = OutcomeStatus(outcome, value);
+    if (text.value.empty())
+        m_editStatus.SetText(text.head);
+    else
+        m_editStatus.SetFittedText(text.head, text.value, text.tail);
 }
 
 void CUtilitiesDlg::ReplaceRunMessages(const std::string& text) {

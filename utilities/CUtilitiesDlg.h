@@ -57,6 +57,9 @@ protected:
 
     // The run tells the window what to show (IRunObserver).
     void ShowRunStatus(const std::string& text, RunStatusLook look) override;
+    // The end of a run that reported its outcome (kOperationCompletedText or
+    // kOperationErrorText) and its result's value, in the outcome's colour.
+    void ShowRunOutcome(const std::string& outcome, const std::string& value) override;
     void ReplaceRunMessages(const std::string& text) override;
     void ChangeRunMessagesEnd(std::size_t retract, const std::string& text) override;
     void TellAboutRun(const std::string& text, RunNoticeKind kind) override;

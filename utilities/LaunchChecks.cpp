@@ -54,6 +54,23 @@ std::optional<std::string> BatchProgramRefusal(const std::string& systemDir, con
     return std::nullopt;
 }
 
+std::optional<std::string> ProgramFileRefusal(const std::string& programFile, bool bareName, ProgramFileState state,
+                                              const std::string& reason)
+{
+    const std::string named = "The operation program " + programFile;
+    switch (state) {
+    case ProgramFileState::File:
+        return std::nullopt;
+    case ProgramFileState::Missing:
+        return named + (bareName ? " (.com, .exe, .bat or .cmd)" : "") + " does not exist, so it is not started.";
+    case ProgramFileState::Folder:
+        return named + " is a folder, not a program file, so it is not started.";
+    case ProgramFileState::NotReadable:
+        break;
+    }
+    return named + " cannot be looked at: " + reason + "\nThe operation is not started.";
+}
+
 std::string LeftoverFileText(const std::string& path, const std::string& reason)
 {
     return "The file " + path + " of an earlier run could not be deleted: " + reason +

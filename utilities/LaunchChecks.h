@@ -36,6 +36,17 @@ bool IsBatchProgram(const std::string& path);
 std::optional<std::string> BatchProgramRefusal(const std::string& systemDir, const std::string& directory,
                                                const std::string& programName, const std::string& programPath);
 
+// What the system says of a program file before its launch.
+enum class ProgramFileState { File, Missing, Folder, NotReadable };
+
+// Why the program file `programFile` (ProgramFileFor's answer) may not be
+// started, or nothing when it is a file: it is not there, it is a folder, or
+// the system could not tell (`reason`, its error text). `bareName`: the
+// catalogue gave no extension, so each of ".com", ".exe", ".bat" and ".cmd"
+// was looked for too.
+std::optional<std::string> ProgramFileRefusal(const std::string& programFile, bool bareName, ProgramFileState state,
+                                              const std::string& reason);
+
 // A file of an earlier run that is still there after the launch deleted it.
 std::string LeftoverFileText(const std::string& path, const std::string& reason);
 // Refusals of a launch by the launch records: a program launched earlier on

@@ -36,6 +36,13 @@ std::string InProgressText(const std::string& runningProgram)
     return " OPERATION IN PROGRESS ( " + runningProgram + " )";
 }
 
+OutcomeStatusText OutcomeStatus(const std::string& outcome, const std::string& value)
+{
+    if (outcome == kOperationCompletedText || value.empty())
+        return {outcome, std::string(), std::string()};
+    return {outcome + " ( ", value, " )"};
+}
+
 std::string TimeOutFailureText(const std::string& runningProgram)
 {
     return "FAILED to receive result file for Last Operation ( " + runningProgram + " )";

@@ -17,6 +17,17 @@ inline constexpr char kMessageFileName[] = "\\oxaconfig_msg.txt";
 inline constexpr char kOperationCompletedText[] = "OPERATION COMPLETED";
 inline constexpr char kOperationErrorText[] = "OPERATION ERROR";
 
+// The status text of a run's end in three parts, of which only the value may
+// be shortened to fit the field: "OPERATION COMPLETED" alone, and
+// "OPERATION ERROR" followed by the result's value in brackets when it has
+// one ("OPERATION ERROR ( FAILED: no answer )").
+struct OutcomeStatusText {
+    std::string head;
+    std::string value;
+    std::string tail;
+};
+OutcomeStatusText OutcomeStatus(const std::string& outcome, const std::string& value);
+
 // " OPERATION IN PROGRESS ( program )", with its leading blank.
 std::string InProgressText(const std::string& runningProgram);
 // "FAILED to receive result file for Last Operation ( program )".

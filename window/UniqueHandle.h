@@ -74,6 +74,15 @@ struct ModuleTraits {  // LoadLibrary
     static void Close(HMODULE h) noexcept { ::FreeLibrary(h); }
 };
 
+struct WindowTraits {  // CreateWindowEx, destroyed on the thread that made it
+    static HWND Invalid() noexcept { return nullptr; }
+    static bool IsValid(HWND h) noexcept { return h != nullptr; }
+    // A window with an owner may have gone with its owner already.
+    static void Close(HWND h) noexcept {
+        if (::IsWindow(h)) ::DestroyWindow(h);
+    }
+};
+
 using UniqueHandleKernel = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueFindHandle = UniqueHandle<HANDLE, FindHandleTraits>;
 using UniqueChangeNotification = UniqueHandle<HANDLE, ChangeNotificationTraits>;
@@ -81,6 +90,7 @@ using UniqueFont = UniqueHandle<HFONT, GdiObjectTraits<HFONT>>;
 using UniqueBrush = UniqueHandle<HBRUSH, GdiObjectTraits<HBRUSH>>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueModule = UniqueHandle<HMODULE, ModuleTraits>;
+using UniqueWindow = UniqueHandle<HWND, WindowTraits>;
 
 // Selects a GDI object into a device context for the lifetime of the guard.
 class ScopedSelectObject {

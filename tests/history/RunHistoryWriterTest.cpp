@@ -255,22 +255,29 @@ TEST_F(RunHistoryWriterTest, KeptMessagesAreCopiedUnderTheRunsName) {
     const LocalTime started{2026, 12, 12, 21, 48, 8, 60};
     CRunHistory history(folder);
 
-    const std::string kept = history.KeepMessages(messages, started, "kqed-mx01", "Burn SW / FW set");
+    const std::string header = "System: kqed-mx01\r\n-----\r\n";
+    const std::string kept = history.KeepMessages(messages, started, "kqed-mx01", "Burn SW / FW set", header);
     EXPECT_EQ(kept, "20261212-214808-kqed-mx01-Burn SW _ FW set.txt");
-    EXPECT_EQ(testenv::ReadFile(folder + "\\" + kept), "Burning...\r\nDone, 3 blocks\r\n");
+    EXPECT_EQ(testenv::ReadFile(folder + "\\" + kept), header + "Burning...\r\nDone, 3 blocks\r\n");
 
     // The same name again is numbered; a program still writing the file
     // (a run left running) does not stop the copy.
     win::UniqueHandleKernel writer(::CreateFileA(messages.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(writer);
-    const std::string again = history.KeepMessages(messages, started, "kqed-mx01", "Burn SW / FW set");
+    const std::string again = history.KeepMessages(messages, started, "kqed-mx01", "Burn SW / FW set", header);
     EXPECT_EQ(again, "20261212-214808-kqed-mx01-Burn SW _ FW set-2.txt");
-    EXPECT_EQ(testenv::ReadFile(folder + "\\" + again), "Burning...\r\nDone, 3 blocks\r\n");
+    EXPECT_EQ(testenv::ReadFile(folder + "\\" + again), header + "Burning...\r\nDone, 3 blocks\r\n");
     writer.reset();
 
+    // Brought up to date: the file as it is now, after the header given.
+    testenv::WriteFile(messages, "Burning...\r\nDone, 4 blocks\r\n");
+    const std::string later = "System: kqed-mx01\r\nOutcome: LEFT RUNNING\r\n-----\r\n";
+    EXPECT_TRUE(history.RefreshKeptMessages(messages, kept, later));
+    EXPECT_EQ(testenv::ReadFile(folder + "\\" + kept), later + "Burning...\r\nDone, 4 blocks\r\n");
+
     // No message file: nothing to keep, and nothing to tell.
-    EXPECT_EQ(history.KeepMessages(program / "none.txt", started, "kqed-mx01", "Get Version"), "");
+    EXPECT_EQ(history.KeepMessages(program / "none.txt", started, "kqed-mx01", "Get Version", header), "");
     EXPECT_FALSE(history.TakeFailureToTell().has_value());
 }
 
@@ -283,7 +290,7 @@ TEST_F(RunHistoryWriterTest, MessagesThatCouldNotBeKeptAreToldAfterTheRunIsRecor
     ASSERT_TRUE(exclusive);
     CRunHistory history(folder);
     RunRecord run = MakeRun("a", 10);
-    run.messagesFile = history.KeepMessages(messages, run.started, run.system, run.operation);
+    run.messagesFile = history.KeepMessages(messages, run.started, run.system, run.operation, "");
     EXPECT_EQ(run.messagesFile, "");
     EXPECT_TRUE(history.Record(run));
     const std::optional<std::string> message = history.TakeFailureToTell();
@@ -308,7 +315,7 @@ TEST_F(RunHistoryWriterTest, FolderThatCannotBeMadeIsToldWithItsReason) {
                             SystemErrorText(ERROR_FILE_EXISTS) + ".");
     const std::string messages = program / "oxaconfig_msg.txt";
     testenv::WriteFile(messages, "x");
-    EXPECT_EQ(history.KeepMessages(messages, {2026, 1, 1, 0, 0, 0, 0}, "s", "o"), "");
+    EXPECT_EQ(history.KeepMessages(messages, {2026, 1, 1, 0, 0, 0, 0}, "s", "o", ""), "");
     EXPECT_FALSE(history.TakeFailureToTell().has_value());  // already told
     ::DeleteFileA(folder.c_str());
 }

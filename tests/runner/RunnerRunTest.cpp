@@ -3,6 +3,10 @@
 // its exit code; several systems run one after another and side by side,
 // a busy system is refused while the others run; Ctrl+Break leaves the
 // program running and records it as left running.
+#include "runner/CWindowlessRunEngine.h"
+#include "runner/RunPlan.h"
+#include "utilities/OperationControls.h"
+
 #include "ConsoleRun.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
@@ -11,7 +15,9 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -168,7 +174,7 @@ TEST_F(RunnerRuns, EachEndOfARunHasItsExitCodeAndItsHistoryLine) {
     EXPECT_NE(ran.out.find("trun-rk703:  of rk703\r\n"), std::string::npos) << ran.out;
 }
 
-TEST_F(RunnerRuns, ABusySystemIsRefusedWhileTheOthersRunSideBySideAndCtrlBreakLeavesItsProgramRunning) {
+TEST_F(RunnerRuns, ABusySystemIsRefusedWhileTheOthersRunSideBySide) {
     // A first runner keeps a program going on rk701; its progress reports
     // keep its time-out away.
     std::string keepsGoing = "message waiting\nmessage still waiting\n";
@@ -203,22 +209,65 @@ TEST_F(RunnerRuns, ABusySystemIsRefusedWhileTheOthersRunSideBySideAndCtrlBreakLe
     EXPECT_NE(rk703.find(",TIMED OUT,"), std::string::npos) << rk703;
     EXPECT_TRUE(StillRuns(busyPid));
 
-    // Ctrl+Break: the first runner ends with 5, its program runs on, and the
-    // history says it was left running.
-    ASSERT_TRUE(first.SendCtrlBreak());
-    const testenv::ConsoleRun stopped = first.Finish(30000);
-    EXPECT_EQ(stopped.code, 5) << stopped.out << stopped.err;
-    EXPECT_NE(stopped.out.find("\r\n waiting\r\n still waiting\r\n"), std::string::npos) << stopped.out;
-    EXPECT_TRUE(StillRuns(busyPid));
-    bool leftRunning = false;
-    for (const std::string& line : HistoryLines())
-        leftRunning |= line.find(",trun-rk701,") != std::string::npos &&
-                       line.find(",LEFT RUNNING,TarselRun was interrupted") != std::string::npos;
-    EXPECT_TRUE(leftRunning) << testenv::ReadFile(kHistory + "\\runs.csv");
-
     // Its program still runs: the system stays refused.
     const testenv::ConsoleRun again = RunRunner("--system trun-rk701 --operation \"Get Version\"");
     EXPECT_EQ(again.code, 4) << again.out << again.err;
+}
+
+// What Ctrl+C, Ctrl+Break and a closed console do. Wine's console does not
+// deliver these events to another process, so the test calls the runner's
+// handler as Windows would, on a thread of its own, while the engine runs
+// the operation in this process.
+TEST_F(RunnerRuns, CtrlBreakLeavesTheProgramRunningRecordsItAndStartsNoMoreRuns) {
+    class Printed : public IRunProgress {
+    public:
+        void OnStatus(const std::string& system, const std::string& status) override {
+            const std::lock_guard<std::mutex> lock(mutex);
+            text += system + ": " + status + "\n";
+        }
+        void OnMessages(const std::string&, const std::string& messages) override {
+            const std::lock_guard<std::mutex> lock(mutex);
+            text += messages;
+        }
+        std::mutex mutex;
+        std::string text;
+    } printed;
+    WriteScript("trun-rk701", "message waiting\nhang\n");
+    const OperationControl* getVersion = FindOperationByName("Get Version");
+    ASSERT_NE(getVersion, nullptr);
+    const RunPlan plan = PlanRuns(kRunnerFolder + "\\TarselInstallUtility.ini",
+                                  {{"trun-rk701", "RK7"}, {"trun-rk702", "RK7"}}, *getVersion, "", true);
+    ASSERT_EQ(plan.runs.size(), 2u) << plan.error;
+
+    CWindowlessRunEngine engine(kRunnerFolder);
+    CWindowlessRunEngine::TakeConsoleControls(&engine);
+    SystemRunResult first;
+    std::thread running([&] { first = engine.Run(plan.runs[0], printed); });
+    const bool launched = ui::WaitUntil([] { return LaunchRecordValue("trun-rk701", "processId") > "0"; }, 20000);
+    ASSERT_TRUE(launched);
+    const DWORD pid = static_cast<DWORD>(std::stoul(LaunchRecordValue("trun-rk701", "processId")));
+    ::Sleep(500);
+    EXPECT_TRUE(CWindowlessRunEngine::OnConsoleControl(CTRL_BREAK_EVENT));
+    running.join();
+    CWindowlessRunEngine::TakeConsoleControls(nullptr);
+
+    EXPECT_EQ(first.outcome, RunOutcome::Interrupted);
+    EXPECT_EQ(first.detail, CWindowlessRunEngine::kInterruptedDetail);
+    EXPECT_EQ(first.lastMessageLine, " waiting");
+    EXPECT_TRUE(StillRuns(pid));
+    const std::vector<std::string> history = HistoryLines();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_NE(history[0].find(",trun-rk701,Get Version,"), std::string::npos) << history[0];
+    EXPECT_NE(history[0].find(",LEFT RUNNING,TarselRun was interrupted (Ctrl+C or Ctrl+Break),"), std::string::npos)
+        << history[0];
+    EXPECT_NE(printed.text.find("trun-rk701: OPERATION IN PROGRESS ( getver.exe )\n waiting\n"), std::string::npos)
+        << printed.text;
+
+    // The next system is not started.
+    const SystemRunResult second = engine.Run(plan.runs[1], printed);
+    EXPECT_EQ(second.outcome, RunOutcome::Refused);
+    EXPECT_EQ(second.detail, "not run: TarselRun was interrupted");
+    EXPECT_EQ(HistoryLines().size(), 1u);
 }
 
 }  // namespace

@@ -88,16 +88,11 @@ BackgroundConsoleRun::~BackgroundConsoleRun() {
 bool BackgroundConsoleRun::Start(const std::string& program, const std::string& arguments,
                                  const std::string& directory) {
     PROCESS_INFORMATION started{};
-    if (!StartWithFiles(program, arguments, directory, CREATE_NEW_PROCESS_GROUP, started, m_outPath, m_errPath))
+    if (!StartWithFiles(program, arguments, directory, CREATE_NO_WINDOW, started, m_outPath, m_errPath))
         return false;
     ::CloseHandle(started.hThread);
     m_process = started.hProcess;
-    m_id = started.dwProcessId;
     return true;
-}
-
-bool BackgroundConsoleRun::SendCtrlBreak() const {
-    return m_process != nullptr && ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, m_id) != FALSE;
 }
 
 ConsoleRun BackgroundConsoleRun::Finish(unsigned long timeoutMs) {

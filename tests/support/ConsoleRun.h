@@ -18,8 +18,7 @@ struct ConsoleRun {
 ConsoleRun RunConsoleProgram(const std::string& program, const std::string& arguments, const std::string& directory,
                              unsigned long timeoutMs = 60000);
 
-// A console program started in the background, in a process group of its
-// own, so that the test can send it Ctrl+Break as a console would.
+// A console program started in the background, its output going to files.
 class BackgroundConsoleRun {
 public:
     BackgroundConsoleRun() = default;
@@ -29,8 +28,6 @@ public:
     ~BackgroundConsoleRun();
 
     bool Start(const std::string& program, const std::string& arguments, const std::string& directory);
-    // Sends Ctrl+Break to its process group. False when it could not be sent.
-    bool SendCtrlBreak() const;
     // Waits at most `timeoutMs` for its end (then ends it) and reads back
     // what it wrote.
     ConsoleRun Finish(unsigned long timeoutMs = 60000);
@@ -39,7 +36,6 @@ public:
 
 private:
     void* m_process = nullptr;
-    unsigned long m_id = 0;
     std::string m_outPath;
     std::string m_errPath;
 };

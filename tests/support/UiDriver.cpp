@@ -1,5 +1,7 @@
 #include "UiDriver.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace ui {
@@ -137,6 +139,40 @@ std::string GetText(HWND window) {
         ::SendMessageA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
     buffer.resize(length > 0 ? static_cast<size_t>(length) : 0);
     return buffer;
+}
+
+std::optional<std::string> ToolTipText(HWND control) {
+    struct Search {
+        HWND control;
+        std::optional<std::string> text;
+    } search{control, std::nullopt};
+    ::EnumThreadWindows(
+        ::GetWindowThreadProcessId(control, nullptr),
+        [](HWND window, LPARAM context) -> BOOL {
+            Search& search = *reinterpret_cast<Search*>(context);
+            char className[64] = "";
+            ::GetClassNameA(window, className, sizeof className);
+            if (lstrcmpiA(className, TOOLTIPS_CLASSA) != 0) return TRUE;
+            const LRESULT count = ::SendMessageA(window, TTM_GETTOOLCOUNT, 0, 0);
+            for (LRESULT i = 0; i < count; ++i) {
+                TTTOOLINFOW tool{};
+                tool.cbSize = sizeof tool;
+                if (!::SendMessageW(window, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tool)) ||
+                    tool.uId != reinterpret_cast<UINT_PTR>(search.control))
+                    continue;
+                // Asked in UTF-16: the ANSI message gives 80 bytes at most.
+                wchar_t text[1024] = L"";
+                tool.lpszText = text;
+                ::SendMessageW(window, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+                char narrow[2048] = "";
+                ::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+                search.text = narrow;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.text;
 }
 
 std::string GetItemText(HWND dialog, int id) { return GetText(::GetDlgItem(dialog, id)); }

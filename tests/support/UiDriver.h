@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ bool AnswerMessageBox(HWND box, int commandId);
 bool NoMessageBoxWithin(DWORD waitMs, DWORD processId = 0, const std::vector<HWND>& ignore = {});
 
 std::string GetText(HWND window);
+// The text of the tooltip that the tooltip window of the control's thread
+// shows for the control (a tool named by the control's window); nothing when
+// no tooltip has the control as a tool.
+std::optional<std::string> ToolTipText(HWND control);
 std::string GetItemText(HWND dialog, int id);
 void SetItemText(HWND dialog, int id, const std::string& text);
 // Moves the focus to a control the way the dialog manager does (WM_NEXTDLGCTL).

@@ -77,7 +77,7 @@ TEST_F(OperationRunTest, AtTheOutcomeThePaneHoldsExactlyTheFinalMessageFile)
                 return ui::GetItemText(hwnd, IDC_MESSAGES) == " first line is here\r\n second line\r\n";
             }));
             Cue(kVersionDir, "go");
-            ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR"));
+            ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR ( Error )"));
             CMessagePaneText formatted;
             const std::string expected =
                 formatted.Add(testenv::ReadFile(kVersionDir + "\\oxaconfig_msg.txt")).append;

@@ -78,11 +78,14 @@ TEST_F(OperationRunTest, LaunchDeletesOldResultsAndPassesItsQuotedPathAndNoMsg)
         EXPECT_EQ(seen, (std::set<COLORREF>{RGB(255, 0, 0), RGB(238, 238, 238)}));
 
         Cue(versionDir, "go");
-        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR"));
-        // Flashing stopped: the green text colour of the launch stays.
-        ASSERT_TRUE(ui::WaitUntil([&] { return StatusTextColor(hwnd) == RGB(0, 128, 0); }, 3000));
-        ::Sleep(1200);
-        EXPECT_EQ(StatusTextColor(hwnd), RGB(0, 128, 0));
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR ( FAILED )"));
+        // Flashing stopped: the error stays in the red of the failure texts.
+        seen.clear();
+        for (int i = 0; i < 25; ++i) {
+            seen.insert(StatusTextColor(hwnd));
+            ::Sleep(100);
+        }
+        EXPECT_EQ(seen, (std::set<COLORREF>{RGB(255, 0, 0)}));
     });
 }
 
@@ -182,7 +185,9 @@ TEST_F(OperationRunTest, ResultFileIsReadBeforeAProgressFileBesideIt)
         testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", "Result: " + std::string(250, 'x') + "Success\n");
         testenv::WriteFile(kVersionDir + "\\oxaconfig_progress.txt", "Result: Processing\n");
         // The value is cut at 255 characters, so "Success" is not part of it.
-        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR"));
+        ASSERT_TRUE(ui::WaitUntil(
+            [&] { return ui::GetItemText(hwnd, IDC_STATUS).rfind("OPERATION ERROR ( xxxxx", 0) == 0; }))
+            << ui::GetItemText(hwnd, IDC_STATUS);
         ::Sleep(500);
         EXPECT_TRUE(testenv::FileExists(kVersionDir + "\\oxaconfig_progress.txt"));
     });
@@ -241,7 +246,9 @@ TEST_F(OperationRunTest, ResultFileWithoutResultLineEndsARunOnlyAfterAReport)
         ASSERT_TRUE(ui::WaitUntil([&] { return !testenv::FileExists(kVersionDir + "\\oxaconfig_progress.txt"); }));
         ::Sleep(400);
         testenv::WriteFile(kVersionDir + "\\oxaconfig_result.txt", "no result line\n");
+        // No value to follow it, in red.
         ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR"));
+        EXPECT_EQ(StatusTextColor(hwnd), RGB(255, 0, 0));
     });
 }
 

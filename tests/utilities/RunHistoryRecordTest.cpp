@@ -26,9 +26,54 @@ protected:
         testenv::RemoveTree(folder);
     }
     std::vector<RunRecord> Runs() const { return ReadRunHistory(testenv::ReadFile(history.FilePath())); }
+
+    // A kept messages file as read back: the "Name: value" lines of its
+    // header, up to the line of dashes, and the program's lines after it (the
+    // whole file when it has no such line).
+    using Header = std::vector<std::pair<std::string, std::string>>;
+    struct KeptFile {
+        Header header;
+        std::string messages;
+    };
+    static KeptFile ReadKept(const std::string& path)
+    {
+        KeptFile kept;
+        const std::string content = testenv::ReadFile(path);
+        const std::string separator = "\r\n" + std::string(40, '-');
+        const size_t end = content.find(separator);
+        const size_t bodyStart = end == std::string::npos ? std::string::npos : content.find("\r\n", end + 2);
+        if (bodyStart == std::string::npos) {
+            kept.messages = content;
+            return kept;
+        }
+        kept.messages = content.substr(bodyStart + 2);
+        std::istringstream lines(content.substr(0, end));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const size_t colon = line.find(':');
+            std::string value = colon == std::string::npos ? std::string() : line.substr(colon + 1);
+            if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+            kept.header.emplace_back(line.substr(0, colon), value);
+        }
+        return kept;
+    }
     std::string Kept(const RunRecord& run) const
     {
-        return run.messagesFile.empty() ? "(none)" : testenv::ReadFile(folder + "\\" + run.messagesFile);
+        return run.messagesFile.empty() ? "(none)" : ReadKept(folder + "\\" + run.messagesFile).messages;
+    }
+    Header KeptHeader(const RunRecord& run) const { return ReadKept(folder + "\\" + run.messagesFile).header; }
+    // What the header of a run's kept messages tells: what its line tells.
+    static Header HeaderOf(const RunRecord& run)
+    {
+        return {{"System", run.system},
+                {"Operation", run.operation},
+                {"Version", run.version},
+                {"Computer", run.computer},
+                {"User", run.user},
+                {"Started", FormatIsoTime(run.started)},
+                {"Ended", FormatIsoTime(run.ended)},
+                {"Outcome", run.outcome + (run.detail.empty() ? "" : " (" + run.detail + ")")}};
     }
     int KeptFileCount() const
     {
@@ -86,6 +131,8 @@ TEST_F(RunHistoryRecordTest, ALaunchThatIsRefusedOrDoesNotStartLeavesTheEarlierR
     WriteScript(kVersionDir + "\\getver.exe", "record\n");
     const std::string opsDir = kSystemDir + "\\ops";
     ::CreateDirectoryA(opsDir.c_str(), nullptr);
+    // There, but no program Windows can start.
+    testenv::WriteFile(opsDir + "\\op.exe", "not a program\r\n");
     const std::string leftover = opsDir + "\\oxaconfig_result.txt";
     testenv::WriteFile(leftover, "Result: Success\r\n");
     ::SetFileAttributesA(leftover.c_str(), FILE_ATTRIBUTE_READONLY);
@@ -115,7 +162,7 @@ TEST_F(RunHistoryRecordTest, ALaunchThatIsRefusedOrDoesNotStartLeavesTheEarlierR
         Tick(hwnd);
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), kTimeOutText);
 
-        // Not started (there is no op.exe): that is what the status keeps.
+        // Not started (op.exe is no program): that is what the status keeps.
         ::SetFileAttributesA(leftover.c_str(), FILE_ATTRIBUTE_NORMAL);
         runWithoutResult(2);
         Execute(hwnd);
@@ -230,6 +277,7 @@ TEST_F(RunHistoryRecordTest, ARunWhoseToolEndedFirstIsRecordedAsLeftRunningAtThe
     EXPECT_EQ(runs[0].system, kSystem);
     EXPECT_EQ(runs[0].operation, "Get Version");
     EXPECT_EQ(Kept(runs[0]), "burning\r\n");
+    EXPECT_EQ(KeptHeader(runs[0]), HeaderOf(runs[0]));
 
     // A new run there is its own: its program's outcome, and no second line
     // or copy for the earlier one.
@@ -245,6 +293,7 @@ TEST_F(RunHistoryRecordTest, ARunWhoseToolEndedFirstIsRecordedAsLeftRunningAtThe
     EXPECT_EQ(runs[0].outcome, "LEFT RUNNING");
     EXPECT_EQ(runs[1].outcome, "COMPLETED");
     EXPECT_EQ(Kept(runs[1]), "again\r\n");
+    EXPECT_EQ(KeptHeader(runs[1]), HeaderOf(runs[1]));
     EXPECT_EQ(KeptFileCount(), 2);
 }
 
@@ -263,7 +312,13 @@ TEST_F(RunHistoryRecordTest, AMessageFileThatNoRecordTiesToARunIsKeptUnderThatNa
     if (search) {
         do {
             ++untied;
-            EXPECT_EQ(testenv::ReadFile(folder + "\\" + found.cFileName), "from long ago\r\n");
+            const KeptFile kept = ReadKept(folder + "\\" + found.cFileName);
+            EXPECT_EQ(kept.messages, "from long ago\r\n");
+            // Only the system is known of its run.
+            const Header header = {{"System", kSystem}, {"Operation", "unknown run"}, {"Version", ""},
+                                   {"Computer", ""},    {"User", ""},                 {"Started", ""},
+                                   {"Ended", ""},       {"Outcome", ""}};
+            EXPECT_EQ(kept.header, header);
         } while (::FindNextFileA(search.get(), &found));
     }
     EXPECT_EQ(untied, 1);
@@ -286,7 +341,7 @@ TEST_F(RunHistoryRecordTest, EachEndOfARunGivesOneLineWithItsOutcomeAndItsMessag
         ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 1; }));
 
         run("record\nmessage it broke\nresult FAILED code 42\n");
-        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR"));
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR ( FAILED code 42 )"));
         ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 2; }));
 
         run("record\nmessage waiting for the device\nhang\n");
@@ -296,7 +351,7 @@ TEST_F(RunHistoryRecordTest, EachEndOfARunGivesOneLineWithItsOutcomeAndItsMessag
         ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 3; }));
         EndProcess(static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"])));
 
-        ::DeleteFileA((kVersionDir + "\\getver.exe").c_str());
+        testenv::WriteFile(kVersionDir + "\\getver.exe", "not a program\r\n");
         Execute(hwnd);
         ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 4; }));
     });
@@ -321,6 +376,9 @@ TEST_F(RunHistoryRecordTest, EachEndOfARunGivesOneLineWithItsOutcomeAndItsMessag
         else
             EXPECT_FALSE(r.detail.empty()) << i;
         EXPECT_EQ(Kept(r), expected[i].messages) << i;
+        if (!r.messagesFile.empty()) {
+            EXPECT_EQ(KeptHeader(r), HeaderOf(r)) << i;
+        }
         EXPECT_EQ(r.kind, "operation");
         EXPECT_EQ(r.system, kSystem);
         EXPECT_EQ(r.operation, "Get Version");
@@ -330,6 +388,59 @@ TEST_F(RunHistoryRecordTest, EachEndOfARunGivesOneLineWithItsOutcomeAndItsMessag
         EXPECT_FALSE(r.computer.empty());
         EXPECT_GE(r.seconds, 0);
     }
+}
+
+TEST_F(RunHistoryRecordTest, AKeptFileTellsItsRunAboveTheProgramsLinesUnchanged)
+{
+    const std::string versionDir = kSystemDir + "\\burn\\software\\rk7sw3.2.0";
+    for (const std::string& dir : {kSystemDir + "\\burn", kSystemDir + "\\burn\\software", versionDir})
+        ::CreateDirectoryA(dir.c_str(), nullptr);
+    InstallFakeProgram(versionDir + "\\burnsw.exe");
+    TestUtilitiesDlg dialog(programs, &history);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SelectSystem(hwnd);
+        ChooseOperation(hwnd, IDC_BURN_SOFTWARE);
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_VERSION_LIST, "rk7sw3.2.0"));
+        // Lines of every shape, a line of dashes among them.
+        WriteScript(versionDir + "\\burnsw.exe",
+                    "record\nmessage Burning\tblock 1   \nmessage ----------------------------------------------\n"
+                    "message    indented\nresult FAILED: the router controller does not answer\n");
+        Execute(hwnd);
+        ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 1; }));
+        ASSERT_TRUE(ui::WaitUntil([&] { return !dialog.WorkerRunning(); }));
+
+        // Messages that come after the run's end are kept by the next launch
+        // there, under the run they belong to (a run of another second, so
+        // that its kept file has a name of its own).
+        ::Sleep(1100);
+        WriteScript(versionDir + "\\burnsw.exe", "record\nresult Success\nsleep 1500\nmessage written after the end\n");
+        ::DeleteFileA((versionDir + "\\fake_operation_record.txt").c_str());
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(versionDir));
+        ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 2; }));
+        const DWORD pid = static_cast<DWORD>(std::stoul(ReadRecord(versionDir)["pid"]));
+        win::UniqueHandleKernel program(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+        ASSERT_TRUE(program);
+        ASSERT_EQ(::WaitForSingleObject(program.get(), 20000), WAIT_OBJECT_0);
+        ::DeleteFileA((versionDir + "\\fake_operation_record.txt").c_str());
+        Execute(hwnd);
+        ASSERT_TRUE(WaitForRecord(versionDir));
+        ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 3; }));
+    });
+    const std::vector<RunRecord> runs = Runs();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].version, "rk7sw3.2.0");
+    EXPECT_EQ(runs[0].detail, "FAILED: the router controller does not answer");
+    EXPECT_EQ(KeptHeader(runs[0]), HeaderOf(runs[0]));
+    EXPECT_EQ(Kept(runs[0]), "Burning\tblock 1   \r\n----------------------------------------------\r\n"
+                             "   indented\r\n");
+
+    ASSERT_EQ(runs[1].outcome, "COMPLETED");
+    ASSERT_EQ(runs[1].messagesFile, "") << "the messages came before the end";
+    const KeptFile late =
+        ReadKept(folder + "\\" + KeptMessagesFileName(runs[1].started, kSystem, "Burn Software"));
+    EXPECT_EQ(late.header, HeaderOf(runs[1]));
+    EXPECT_EQ(late.messages, "written after the end\r\n");
 }
 
 TEST_F(RunHistoryRecordTest, ARunLeftRunningIsRecordedAndWhatItWroteLaterIsKeptUnderItsOwnNamesBeforeTheNextLaunch)
@@ -359,6 +470,7 @@ TEST_F(RunHistoryRecordTest, ARunLeftRunningIsRecordedAndWhatItWroteLaterIsKeptU
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].outcome, "LEFT RUNNING");
     EXPECT_EQ(Kept(runs[0]), "first\r\n");
+    EXPECT_EQ(KeptHeader(runs[0]), HeaderOf(runs[0]));
 
     // The program goes on writing, then ends; the next launch there, of
     // another operation, keeps that first.
@@ -388,6 +500,9 @@ TEST_F(RunHistoryRecordTest, ARunLeftRunningIsRecordedAndWhatItWroteLaterIsKeptU
     EXPECT_EQ(KeptFileCount(), 2);
     EXPECT_EQ(runs[0].messagesFile, KeptMessagesFileName(runs[0].started, kSystem, "Get Version"));
     EXPECT_EQ(Kept(runs[0]), "first\r\nsecond\r\n");
+    // The copy brought up to date still tells its own run.
+    EXPECT_EQ(KeptHeader(runs[0]), HeaderOf(runs[0]));
+    EXPECT_EQ(KeptHeader(runs[1]), HeaderOf(runs[1]));
 
     // Unchanged since, it is not kept again by a later launch there.
     TestUtilitiesDlg again(programs, &history);

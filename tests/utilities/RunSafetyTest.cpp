@@ -2,6 +2,7 @@
 // run's own program did not write, never starts a second program where one
 // still runs, ends at once a run whose program did not start, and keeps
 // hostile catalogue values away from the command interpreter.
+#include "ConsoleRun.h"
 #include "OperationRunFixture.h"
 
 #include "history/CRunHistory.h"
@@ -84,7 +85,16 @@ TEST_F(OperationRunTest, NoSecondProgramOnASystemWhoseProgramStillRunsWhoeverLau
     WriteScript(kSystemDir + "\\ops\\op.exe", "record\nhang\n");
     CRunHistory history(HistoryFolderOf(testenv::TestProgramDirectory()));
 
-    enum class FirstLaunch { ThisWindowLeftRunning, CopyThatWasClosed, CopyStillOpen };
+    // The command-line runner shares the configuration and the history of
+    // the tests' program: it lies beside it. It needs the NFS server.
+    const std::string runner = testenv::TestProgramDirectory() + "\\TarselRun.exe";
+    ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_RUNNER_PATH), runner));
+    testenv::ScratchDirectory nfs("run-safety-nfs");
+    ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_IDLE_PROCESS_PATH), nfs / "Nfs_serv.exe"));
+    testenv::ChildProcess server;
+    ASSERT_TRUE(server.Start("\"" + (nfs / "Nfs_serv.exe") + "\""));
+
+    enum class FirstLaunch { ThisWindowLeftRunning, CopyThatWasClosed, CopyStillOpen, CommandLineRunner };
     struct Case {
         const char* name;
         FirstLaunch first;
@@ -99,13 +109,22 @@ TEST_F(OperationRunTest, NoSecondProgramOnASystemWhoseProgramStillRunsWhoeverLau
          IDC_GET_VERSION},
         {"another operation, beside a second copy of the tool that runs it", FirstLaunch::CopyStillOpen,
          IDC_GET_REVISION},
+        {"another operation, beside the command-line runner that runs it", FirstLaunch::CommandLineRunner,
+         IDC_GET_REVISION},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
         ::DeleteFileA((kSystemDir + "\\ops\\fake_operation_record.txt").c_str());
         testenv::ChildProcess copy;
-        if (test.first == FirstLaunch::ThisWindowLeftRunning) {
+        testenv::BackgroundConsoleRun runnerRun;
+        if (test.first == FirstLaunch::CommandLineRunner) {
+            ASSERT_TRUE(runnerRun.Start(runner, std::string("--system ") + kSystem + " --operation \"Get Version\"",
+                                        testenv::TestProgramDirectory()));
+            ASSERT_TRUE(ui::WaitUntil([&] { return testenv::FileExists(kVersionDir + "\\fake_operation_record.txt"); },
+                                      20000))
+                << runnerRun.OutputSoFar();
+        } else if (test.first == FirstLaunch::ThisWindowLeftRunning) {
             TestUtilitiesDlg first(programs, &history);
             ui::RunModal(first, [&](HWND hwnd) {
                 ASSERT_TRUE(LaunchGetVersion(hwnd));
@@ -124,6 +143,17 @@ TEST_F(OperationRunTest, NoSecondProgramOnASystemWhoseProgramStillRunsWhoeverLau
         ASSERT_FALSE(HasFatalFailure());
         const DWORD firstPid = static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"]));
         started.insert(firstPid);
+        if (test.first == FirstLaunch::ThisWindowLeftRunning) {
+            // The runner is refused in the same words on a system whose program
+            // a window left running.
+            const testenv::ConsoleRun refused = testenv::RunConsoleProgram(
+                runner, std::string("--system ") + kSystem + " --operation \"Get Revision\"",
+                testenv::TestProgramDirectory());
+            EXPECT_EQ(refused.code, 4) << refused.out << refused.err;
+            EXPECT_NE(refused.out.find("is still running: the Get Version operation on rova-rk701"), std::string::npos)
+                << refused.out;
+            EXPECT_FALSE(testenv::FileExists(kSystemDir + "\\ops\\fake_operation_record.txt"));
+        }
 
         TestUtilitiesDlg second(programs, &history);
         ui::RunModal(second, [&](HWND hwnd) {
@@ -223,7 +253,8 @@ TEST_F(OperationRunTest, AProgramThatStillRunsAfterItsTimeOutRefusesASecondLaunc
 
 TEST_F(OperationRunTest, AProgramThatCannotStartEndsTheRunAtOnceInRed)
 {
-    ::DeleteFileA((kVersionDir + "\\getver.exe").c_str());
+    // There, but no program Windows can start.
+    testenv::WriteFile(kVersionDir + "\\getver.exe", "not a program\r\n");
     TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         SelectSystem(hwnd);
@@ -257,7 +288,7 @@ TEST_F(OperationRunTest, AProgramNamedWithoutExtensionStartsItsExeOrElseItsBatch
         testenv::WriteFile(kVersionDir + "\\getver.bat",
                            "@echo off\r\necho %~f0 %1>batch_ran.txt\r\necho Result: FAILED>oxaconfig_result.txt\r\n");
         Execute(hwnd);
-        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR"));
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR ( FAILED )"));
         EXPECT_EQ(testenv::ReadFile(kVersionDir + "\\batch_ran.txt"), kVersionDir + "\\getver.bat no_msg\r\n");
     });
 }
@@ -272,7 +303,7 @@ TEST_F(OperationRunTest, ABatchFileNamedWithTrailingDotsRunsAsTheBatchFileWindow
         SelectSystem(hwnd);
         ChooseOperation(hwnd, IDC_GET_VERSION);
         Execute(hwnd);
-        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR")) << ui::GetItemText(hwnd, IDC_STATUS);
+        ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR ( FAILED )")) << ui::GetItemText(hwnd, IDC_STATUS);
         EXPECT_EQ(testenv::ReadFile(kVersionDir + "\\batch_ran.txt"), kVersionDir + "\\getver.bat no_msg\r\n");
     });
 }
@@ -329,6 +360,51 @@ TEST_F(OperationRunTest, HostileBatchProgramsAreRefusedBeforeAnythingIsTouched)
         ::DeleteFileA(marker.c_str());
     }
     testenv::RemoveTree("C:\\outside");
+}
+
+TEST_F(OperationRunTest, AMissingProgramFileIsRefusedByItsFullPathBeforeAnythingIsTouched)
+{
+    // Each case leaves the files of an earlier run and a history; a refused
+    // launch keeps them as they are, writes no launch record and starts nothing.
+    const std::string folder = kSystemDir + "\\version\\getver.exe.d";
+    struct Case {
+        const char* program;
+        std::string text;
+    } cases[] = {
+        {"getinfo.bat", "The operation program " + kVersionDir + "\\getinfo.bat does not exist, so it is not started."},
+        {"getver.exe", "The operation program " + kVersionDir + "\\getver.exe does not exist, so it is not started."},
+        {"getver",
+         "The operation program " + kVersionDir + "\\getver (.com, .exe, .bat or .cmd) does not exist, so it is not "
+         "started."},
+        {"getver.exe.d",
+         "The operation program " + folder + " is a folder, not a program file, so it is not started."},
+    };
+    ::DeleteFileA((kVersionDir + "\\getver.exe").c_str());
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    CRunHistory history(HistoryFolderOf(testenv::TestProgramDirectory()));
+    testenv::RemoveTree(history.Folder());
+    const char* const earlierFiles[] = {"oxaconfig_msg.txt", "oxaconfig_result.txt", "oxaconfig_progress.txt"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        WriteConfiguration(0, "version", c.program);
+        for (const char* name : earlierFiles) testenv::WriteFile(kVersionDir + "\\" + name, "Result: earlier\r\n");
+        TestUtilitiesDlg dialog(programs, &history);
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            SelectSystem(hwnd);
+            ChooseOperation(hwnd, IDC_GET_VERSION);
+            ui::SetItemText(hwnd, IDC_STATUS, "before");
+            Execute(hwnd);
+            EXPECT_EQ(RefusalText(), c.text);
+            ::Sleep(500);
+            EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), "before");
+            EXPECT_FALSE(dialog.WorkerRunning());
+        });
+        for (const char* name : earlierFiles)
+            EXPECT_EQ(testenv::ReadFile(kVersionDir + "\\" + name), "Result: earlier\r\n") << name;
+        EXPECT_FALSE(testenv::FileExists(programs.PathOf(kSystem, kVersionDir)));
+        EXPECT_TRUE(testenv::FilesBelow(history.Folder()).empty());
+    }
+    testenv::RemoveTree(history.Folder());
 }
 
 TEST_F(OperationRunTest, EscapeTheCloseBoxAndAltF4AskDuringARun)

@@ -1,10 +1,15 @@
 // The status display control on real edit windows: its colour replies per
-// kind of control, its pixels, flashing on its own timer, and its font styles.
+// kind of control, its pixels, flashing on its own timer, its font styles,
+// the texts it fits to its width and its tooltip.
 #include "controls/CStatusDisplay.h"
 #include "controls/CStyledEdit.h"
 #include "window/UniqueHandle.h"
 
+#include "UiDriver.h"
+
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <set>
 #include <string>
@@ -341,6 +346,109 @@ TEST_F(StatusDisplayTest, ControlWithoutAFontKeepsTheSystemFont) {
     ASSERT_TRUE(display.Attach(bare));
     display.SetFontStyle(FS_BOLD, 0, true);
     EXPECT_EQ(::SendMessageA(bare, WM_GETFONT, 0, 0), 0);
+}
+
+int TextWidth(HWND edit, const std::string& text) {
+    HDC dc = ::GetDC(edit);
+    const HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(edit, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(edit, dc);
+    return extent.cx;
+}
+
+int LayoutWidth(HWND edit) {
+    RECT rect{};
+    ::SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    return rect.right - rect.left;
+}
+
+void SetWidth(HWND edit, int width) {
+    ::SetWindowPos(edit, nullptr, 0, 0, width, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int ToolTipWindowsOfThisThread() {
+    int count = 0;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM context) -> BOOL {
+            char className[64] = "";
+            ::GetClassNameA(window, className, sizeof className);
+            if (lstrcmpiA(className, TOOLTIPS_CLASSA) == 0) ++*reinterpret_cast<int*>(context);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST_F(StatusDisplayTest, FittedTextFollowsTheFieldsWidthAndFontUntilAnotherTextIsSet) {
+    const std::string head = "OUTCOME ( ";
+    const std::string value = "a reason far too long for a field of this width, in words that go on and on and on";
+    const std::string tail = " )";
+    const std::string whole = head + value + tail;
+    CStatusDisplay display;
+    ASSERT_TRUE(display.Attach(styled));
+    display.SetFittedText(head, value, tail);
+    // Shortened to the field: the start of the value, then "...".
+    const std::string narrow = ui::GetText(styled);
+    ASSERT_LT(narrow.size(), whole.size());
+    EXPECT_EQ(narrow.rfind(head, 0), 0u) << narrow;
+    EXPECT_EQ(narrow.substr(narrow.size() - 5), "... )") << narrow;
+    EXPECT_EQ(value.rfind(narrow.substr(head.size(), narrow.size() - head.size() - 5), 0), 0u) << narrow;
+    EXPECT_LE(TextWidth(styled, narrow), LayoutWidth(styled));
+    EXPECT_EQ(ui::ToolTipText(styled).value_or("(none)"), whole);
+
+    // Wide enough for everything, then narrow again; a larger font takes
+    // more room.
+    SetWidth(styled, TextWidth(styled, whole) + 40);
+    EXPECT_EQ(ui::GetText(styled), whole);
+    SetWidth(styled, 380);
+    EXPECT_EQ(ui::GetText(styled), narrow);
+    win::UniqueFont larger(::CreateFontA(-24, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, 0, "Arial"));
+    ::SendMessageA(styled, WM_SETFONT, reinterpret_cast<WPARAM>(larger.get()), TRUE);
+    const std::string shorter = ui::GetText(styled);
+    EXPECT_LT(shorter.size(), narrow.size()) << shorter;
+    EXPECT_LE(TextWidth(styled, shorter), LayoutWidth(styled));
+    ::SendMessageA(styled, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+
+    // Too narrow for any of the value: its place is kept by the ellipsis.
+    SetWidth(styled, TextWidth(styled, head + "..." + tail));
+    EXPECT_EQ(ui::GetText(styled), head + "..." + tail);
+
+    // Another text is shown as it is, whatever the width, and is the tip.
+    ::SetWindowTextA(styled, "PLAIN TEXT");
+    SetWidth(styled, 380);
+    EXPECT_EQ(ui::GetText(styled), "PLAIN TEXT");
+    EXPECT_EQ(ui::ToolTipText(styled).value_or("(none)"), "PLAIN TEXT");
+    // A blank field has no tip.
+    ::SetWindowTextA(styled, " ");
+    EXPECT_FALSE(ui::ToolTipText(styled).has_value());
+    display.SetFittedText("A", "", "B");
+    EXPECT_EQ(ui::GetText(styled), "AB");
+    EXPECT_EQ(ui::ToolTipText(styled).value_or("(none)"), "AB");
+}
+
+TEST_F(StatusDisplayTest, TheTooltipGoesWithTheFieldOrTheControlObject) {
+    const int before = ToolTipWindowsOfThisThread();
+    {
+        CStatusDisplay display;
+        ASSERT_TRUE(display.Attach(plain));
+        display.SetFittedText("X", "Y", "Z");
+        EXPECT_EQ(ToolTipWindowsOfThisThread(), before + 1);
+    }
+    EXPECT_EQ(ToolTipWindowsOfThisThread(), before);
+    EXPECT_EQ(ui::GetText(plain), "XYZ");  // the field stays
+
+    CStatusDisplay display;
+    ASSERT_TRUE(display.Attach(styled));
+    ::SetWindowTextA(styled, "TIP");
+    EXPECT_EQ(ToolTipWindowsOfThisThread(), before + 1);
+    ::DestroyWindow(styled);
+    Pump(50);
+    EXPECT_EQ(ToolTipWindowsOfThisThread(), before);
+    EXPECT_EQ(display.GetHwnd(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "utilities/runs/COperationRun.h"
 
+#include "history/KeptMessagesHeader.h"
 #include "history/RunEnvironment.h"
 #include "history/TextConversion.h"
 #include "utilities/LaunchChecks.h"
@@ -152,8 +153,25 @@ std::string COperationRun::CheckedProgramFile(const OperationRequest& request, c
         const DWORD attributes = ::GetFileAttributesA(path.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     });
-    if (const std::optional<std::string> refusal =
-            BatchProgramRefusal(request.systemDir, request.directory, request.programName, programFile)) {
+    std::optional<std::string> refusal =
+        BatchProgramRefusal(request.systemDir, request.directory, request.programName, programFile);
+    if (!refusal) {
+        // The file has to be there: a missing program is told at once, by its
+        // path, not found out by a launch that waits for its time-out.
+        ProgramFileState state = ProgramFileState::File;
+        std::string reason;
+        const DWORD attributes = ::GetFileAttributesA(WithoutTrailingDotsAndBlanks(programFile).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = ::GetLastError();
+            state = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ProgramFileState::Missing
+                                                                                   : ProgramFileState::NotReadable;
+            reason = win::SystemErrorText(error);
+        } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            state = ProgramFileState::Folder;
+        }
+        refusal = ProgramFileRefusal(programFile, !HasExtension(programPath), state, reason);
+    }
+    if (refusal) {
         m_observer.TellAboutRun(*refusal, RunNoticeKind::Warning);
         return std::string();
     }
@@ -239,13 +257,18 @@ void COperationRun::FinishRecord(const char* outcome, const std::string& detail,
     m_record.detail = detail;
     if (m_history != nullptr) {
         const std::string messageFile = m_record.workingDirectory + kMessageFileName;
-        m_record.messagesFile =
-            m_history->KeepMessages(messageFile, m_record.started, m_record.system, m_record.operation);
+        // The history names the computer and the user of a line itself (in
+        // UTF-8); the head of the kept messages names them in the window's texts.
+        KeptMessagesHead head = HeadOfRun(m_record);
+        head.computer = AnsiFromUtf8(ComputerNameUtf8());
+        head.user = AnsiFromUtf8(UserNameUtf8());
+        m_record.messagesFile = m_history->KeepMessages(messageFile, m_record.started, m_record.system,
+                                                        m_record.operation, KeptMessagesHeader(head));
         m_history->Record(m_record);
-        // The launch record knows from now on that its run has its line, and
-        // which copy of its messages was kept.
+        // The launch record knows from now on that its run has its line (and
+        // how it ended), and which copy of its messages was kept.
         if (m_launch.processId != 0 && m_launch.workingDirectory == m_record.workingDirectory) {
-            m_launch.recorded = true;
+            NoteRecordedRun(m_launch, m_record);
             NoteKeptMessages(m_launch, messageFile, m_record.messagesFile);
             m_launches.Update(m_launch);
         }
@@ -317,7 +340,7 @@ void COperationRun::ApplyRunEvent(const RunEvent& event) {
         else
             FinishRecord(kOutcomeError, event.value, false);
         StopTimeOut();
-        m_observer.ShowRunStatus(event.text, RunStatusLook::Outcome);
+        m_observer.ShowRunOutcome(event.text, event.value);
         EndRun();
         TellHistoryFailure();
         break;

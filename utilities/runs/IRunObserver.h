@@ -16,8 +16,6 @@ enum class RunStatusLook {
     Launched,
     // A progress report: the text changes, its colour and flashing stay.
     Progress,
-    // The result file's outcome: the flashing stops, the colour stays.
-    Outcome,
     // A run that failed, or a launch that got no run going: steady, in red.
     Failure,
 };
@@ -36,6 +34,9 @@ public:
 
     // The status of the run changes.
     virtual void ShowRunStatus(const std::string& text, RunStatusLook look) = 0;
+    // The result file's outcome ended the run: kOperationCompletedText or
+    // kOperationErrorText, and the value of its result line.
+    virtual void ShowRunOutcome(const std::string& outcome, const std::string& value) = 0;
     // The run's message text is `text` from now on.
     virtual void ReplaceRunMessages(const std::string& text) = 0;
     // `retract` characters go from the end of the message text, then `text`

@@ -75,6 +75,9 @@ std::string LaunchRecordText(const LaunchRecord& record)
     add("toolProcessId", std::to_string(record.toolProcessId));
     add("toolProcessCreated", std::to_string(record.toolProcessCreated));
     add("recorded", record.recorded ? "yes" : "no");
+    add("outcome", record.outcome);
+    add("detail", record.detail);
+    add("ended", record.ended ? FormatIsoTime(*record.ended) : std::string());
     add("messagesFile", record.messagesFile);
     add("messagesSize", std::to_string(record.messagesSize));
     add("messagesWriteTime", std::to_string(record.messagesWriteTime));
@@ -128,6 +131,11 @@ std::optional<LaunchRecord> ParseLaunchRecord(std::string_view text)
     record.computer = value("computer").value_or("");
     record.user = value("user").value_or("");
     record.messagesFile = value("messagesFile").value_or("");
+    record.outcome = value("outcome").value_or("");
+    record.detail = value("detail").value_or("");
+    // Read by a copy that does not know them yet, or left out by one, they
+    // are only the kept messages' head: the record stands without them.
+    record.ended = ParseIsoTime(value("ended").value_or(""));
     const std::optional<std::string> recorded = value("recorded");
     if (!recorded || (*recorded != "yes" && *recorded != "no"))
         return std::nullopt;

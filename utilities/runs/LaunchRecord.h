@@ -29,6 +29,11 @@ struct LaunchRecord {
     std::uint64_t toolProcessCreated = 0;
     // Its run has its line in the run history (whatever the program does later).
     bool recorded = false;
+    // How that line says the run ended (empty until it is recorded; no end
+    // time from a record written before these were kept).
+    std::string outcome;
+    std::string detail;
+    std::optional<LocalTime> ended;
     // The kept copy of its message file in the history folder, and the size
     // and last write time the message file had when it was kept.
     std::string messagesFile;

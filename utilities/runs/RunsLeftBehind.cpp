@@ -34,6 +34,30 @@ void NoteKeptMessages(LaunchRecord& record, const std::string& path, const std::
     record.messagesWriteTime = stamp ? stamp->writeTime : 0;
 }
 
+void NoteRecordedRun(LaunchRecord& record, const RunRecord& run)
+{
+    record.recorded = true;
+    record.outcome = run.outcome;
+    record.detail = run.detail;
+    record.ended = run.ended;
+}
+
+KeptMessagesHead HeadOfLaunch(const LaunchRecord& record)
+{
+    KeptMessagesHead head;
+    head.kind = kRunKindOperation;
+    head.system = record.system;
+    head.operation = record.operation;
+    head.version = record.version;
+    head.computer = record.computer;
+    head.user = record.user;
+    head.started = record.started;
+    head.ended = record.ended;
+    head.outcome = record.outcome;
+    head.detail = record.detail;
+    return head;
+}
+
 void RecordRunLeftBehind(CRunHistory& history, CLaunchRecords& launches, LaunchRecord record,
                          const std::string& detail)
 {
@@ -51,9 +75,10 @@ void RecordRunLeftBehind(CRunHistory& history, CLaunchRecords& launches, LaunchR
     run.workingDirectory = record.workingDirectory;
     run.outcome = kOutcomeLeftRunning;
     run.detail = detail;
-    run.messagesFile = history.KeepMessages(messageFile, record.started, record.system, record.operation);
+    run.messagesFile = history.KeepMessages(messageFile, record.started, record.system, record.operation,
+                                            KeptMessagesHeader(HeadOfRun(run)));
     history.Record(run);
-    record.recorded = true;
+    NoteRecordedRun(record, run);
     NoteKeptMessages(record, messageFile, run.messagesFile);
     launches.Update(record);
 }
@@ -86,13 +111,15 @@ void KeepEarlierMessages(CRunHistory& history, CLaunchRecords& launches, const s
             // the same copy.
             if (record.messagesSize == stamp->size && record.messagesWriteTime == stamp->writeTime)
                 return;
-            if (history.RefreshKeptMessages(messageFile, record.messagesFile)) {
+            if (history.RefreshKeptMessages(messageFile, record.messagesFile,
+                                            KeptMessagesHeader(HeadOfLaunch(record)))) {
                 NoteKeptMessages(record, messageFile, record.messagesFile);
                 launches.Update(record);
             }
             return;
         }
-        const std::string kept = history.KeepMessages(messageFile, record.started, record.system, record.operation);
+        const std::string kept = history.KeepMessages(messageFile, record.started, record.system, record.operation,
+                                                      KeptMessagesHeader(HeadOfLaunch(record)));
         if (!kept.empty()) {
             NoteKeptMessages(record, messageFile, kept);
             launches.Update(record);
@@ -104,5 +131,9 @@ void KeepEarlierMessages(CRunHistory& history, CLaunchRecords& launches, const s
     FILETIME written{};
     written.dwLowDateTime = static_cast<DWORD>(stamp->writeTime & 0xFFFFFFFF);
     written.dwHighDateTime = static_cast<DWORD>(stamp->writeTime >> 32);
-    history.KeepMessages(messageFile, LocalTimeFromFileTime(written), system, kUnknownRunName);
+    KeptMessagesHead head;
+    head.system = system;
+    head.operation = kUnknownRunName;
+    history.KeepMessages(messageFile, LocalTimeFromFileTime(written), system, kUnknownRunName,
+                         KeptMessagesHeader(head));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "history/CRunHistory.h"
+#include "history/KeptMessagesHeader.h"
 #include "utilities/runs/CLaunchRecords.h"
 
 #include <optional>
@@ -38,3 +39,7 @@ struct MessagesStamp {
 std::optional<MessagesStamp> StampOfMessages(const std::string& path);
 // Notes in `record` the kept copy `keptName` of the message file at `path` as it is now.
 void NoteKeptMessages(LaunchRecord& record, const std::string& path, const std::string& keptName);
+// Notes in `record` that its run has its line `run`, and how that says it ended.
+void NoteRecordedRun(LaunchRecord& record, const RunRecord& run);
+// The head of the kept messages of `record`'s run: what the record knows of it.
+KeptMessagesHead HeadOfLaunch(const LaunchRecord& record);

@@ -23,6 +23,9 @@ LaunchRecord Sample()
     record.toolProcessId = 4100;
     record.toolProcessCreated = 134102835320000000ull;
     record.recorded = true;
+    record.outcome = "ERROR";
+    record.detail = "FAILED: no answer";
+    record.ended = LocalTime{2026, 12, 13, 8, 3, 10, 60};
     record.messagesFile = "20261213-080102-rova-rk701-Burn SW _ FW set.txt";
     record.messagesSize = 18446744073709551615ull;
     record.messagesWriteTime = 1;
@@ -85,6 +88,18 @@ TEST(LaunchRecord, TornOrChangedRecordsAreNoRecords)
     }
     edited.insert(0, "comment=kept by a newer version\n");
     EXPECT_TRUE(ParseLaunchRecord(edited).has_value());
+
+    // How the run ended is only told: a record without it, or with an end
+    // time that is none, is still the record of its launch.
+    for (const std::string& older : {replaced("outcome=ERROR\r\ndetail=FAILED: no answer\r\n"
+                                              "ended=2026-12-13T08:03:10+01:00\r\n",
+                                              ""),
+                                     replaced("ended=2026-12-13T08:03:10+01:00", "ended=later")}) {
+        const std::optional<LaunchRecord> read = ParseLaunchRecord(older);
+        ASSERT_TRUE(read.has_value()) << older;
+        EXPECT_FALSE(read->ended.has_value());
+        EXPECT_EQ(read->processId, 4242u);
+    }
 }
 
 TEST(LaunchRecord, OneFileNamePerWorkingDirectoryWhateverItsSpelling)

@@ -67,6 +67,30 @@ TEST(ResultFile, LineOverTheBufferIsReadInPieces)
     EXPECT_EQ(FirstResultValue(spill).value_or("<none>"), "Success");
 }
 
+TEST(ResultFile, OutcomeTextsCarryTheValueOfAnErrorInBrackets)
+{
+    struct Case
+    {
+        const char* outcome;
+        const char* value;
+        const char* head;
+        const char* shownValue;
+        const char* tail;
+    } cases[] = {
+        {"OPERATION COMPLETED", "Success", "OPERATION COMPLETED", "", ""},
+        {"OPERATION ERROR", "FAILED: no answer", "OPERATION ERROR ( ", "FAILED: no answer", " )"},
+        {"OPERATION ERROR", "42", "OPERATION ERROR ( ", "42", " )"},
+        // A result file without a result line after a progress report.
+        {"OPERATION ERROR", "", "OPERATION ERROR", "", ""},
+    };
+    for (const Case& c : cases) {
+        const OutcomeStatusText text = OutcomeStatus(c.outcome, c.value);
+        EXPECT_EQ(text.head, c.head) << c.value;
+        EXPECT_EQ(text.value, c.shownValue) << c.value;
+        EXPECT_EQ(text.tail, c.tail) << c.value;
+    }
+}
+
 TEST(ResultFile, PiecesFollowTextModeReading)
 {
     struct Case
