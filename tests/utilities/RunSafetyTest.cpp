@@ -7,7 +7,11 @@
 
 #include "history/CRunHistory.h"
 #include "history/HistoryFileNames.h"
+#include "history/RunEnvironment.h"
+#include "history/TextConversion.h"
 #include "window/UniqueHandle.h"
+
+#include <thread>
 
 namespace {
 
@@ -514,3 +518,36 @@ TEST_F(OperationRunTest, SystemsAreListedWithoutTouchingTheCurrentDirectory)
 }
 
 }  // namespace
+
+// Another copy of the tool, or another run of the command-line runner,
+// reads a launch record while this one replaces it: the replacement waits
+// for the reader instead of refusing the launch.
+TEST(LaunchRecordFiles, ARecordBeingReadIsReplacedOnceTheReaderLetsGo)
+{
+    testenv::ScratchDirectory folder("launch-record-readers");
+    CLaunchRecords records(folder / "launches");
+    LaunchRecord record;
+    record.system = "rova-rk701";
+    record.operation = "Get Version";
+    record.workingDirectory = "C:\\oxa\\rova-rk701\\version\\";
+    record.started = CurrentLocalTime();
+    CLaunchRecords::FillThisTool(record);
+    std::string failure;
+    ASSERT_TRUE(records.Write(record, failure)) << failure;
+
+    const std::wstring path = WideFromAnsi(records.PathOf(record.system, record.workingDirectory));
+    win::UniqueHandleKernel reader(::CreateFileW(path.c_str(), GENERIC_READ,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(reader);
+    std::thread letGo([&] {
+        ::Sleep(300);
+        reader.reset();
+    });
+    record.operation = "Get Revision";
+    EXPECT_TRUE(records.Write(record, failure)) << failure;
+    letGo.join();
+    const std::optional<LaunchRecord> read = records.Find(record.workingDirectory);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->operation, "Get Revision");
+}

@@ -12,6 +12,8 @@ constexpr char kLockFileName[] = "launch.lock";
 // How long a launch waits for another copy's launch to finish.
 constexpr DWORD kLockWaitMs = 5000;
 constexpr DWORD kLockRetryMs = 20;
+// How long replacing a record waits for its readers to let go.
+constexpr DWORD kReplaceWaitMs = 2000;
 
 enum class ProgramState { Running, Ended, Unknown };
 
@@ -259,10 +261,17 @@ bool CLaunchRecords::Write(const LaunchRecord& record, std::string& failure)
         else if (!::FlushFileBuffers(file.get()))
             error = ::GetLastError();
     }
-    // Replaced in one step: a reader sees the old record or the new one.
-    if (error == ERROR_SUCCESS &&
-        !::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    // Replaced in one step: a reader sees the old record or the new one. A
+    // record that another copy of the tool or another run is reading at this
+    // moment cannot be replaced until it lets go, which takes moments.
+    const ULONGLONG until = ::GetTickCount64() + kReplaceWaitMs;
+    while (error == ERROR_SUCCESS &&
+           !::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = ::GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || ::GetTickCount64() >= until) break;
+        error = ERROR_SUCCESS;
+        ::Sleep(kLockRetryMs);
+    }
     if (error == ERROR_SUCCESS)
         return true;
     ::DeleteFileW(temporary.c_str());
