@@ -1,0 +1,307 @@
+// Figures of TarselRun.exe, the command-line runner (not a test). The runner
+// is run as a process, as a scheduled task runs it: a copy of it with its
+// configuration beside it, systems under C:\oxa whose Get Version program is
+// the stand-in operation program of the tests, and the tests' do-nothing
+// program running as the NFS server. Its standard output is read from a pipe
+// as it comes. Side by side, in one run:
+//  - Get Version on N systems (default 40) whose program answers at once
+//    ("result Success"), one after another and with --parallel P (default
+//    8): the wall time from the runner's start to its end, beside the floor
+//    the result file's settle pause sets, and the runner's own processor time
+//    (user and kernel, its programs not counted) divided by the runs;
+//  - Get Version on one system whose program appends a long log (default
+//    20,000 lines of about 100 bytes, one write each, as fast as it can) and
+//    then its result: the runner's processor time, and the time from the
+//    program's last write to the moment the runner's line for it arrives on
+//    the pipe (both taken with QueryPerformanceCounter on this machine).
+// Nothing is asserted; the goal of the long log's processor time is printed
+// beside it.
+//
+// Usage: tarsel_runner_bench [systems, default 40] [side by side, default 8] [log lines, default 20000]
+#include "utilities/CResultPoller.h"
+#include "window/UniqueHandle.h"
+
+#include "TestEnvironment.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr unsigned long kLineBytes = 100;
+// The long log's goal: the runner's processor time for 20,000 lines.
+constexpr unsigned long kGoalLines = 20000;
+constexpr double kGoalProcessorSeconds = 0.3;
+// Longest a runner may take before the bench ends it.
+constexpr DWORD kRunnerTimeoutMs = 600000;
+// How much of the end of a runner's output is kept to show when it failed.
+constexpr std::size_t kTailBytes = 2000;
+
+long long Counter() {
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+double SecondsBetween(long long from, long long to) {
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(to - from) / static_cast<double>(frequency.QuadPart);
+}
+
+double Seconds(const FILETIME& time) {
+    return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime) /
+           1e7;
+}
+
+// "bench-rk701" ... "bench-rk740".
+std::string SystemName(unsigned number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "bench-rk7%02u", number);
+    return name;
+}
+
+std::string WorkDirectoryOf(const std::string& system) { return "C:\\oxa\\" + system + "\\version"; }
+
+// The runner's configuration: the system folder, the RK7 type, and Get
+// Version running getver.exe in each system's "version" folder.
+const char* const kConfiguration =
+    "SYSTEM_PATH C:\\oxa\r\n"
+    "DEVICE_TYPES ALL, RK7\r\n"
+    "GET_VERSION_BEGIN\r\nDIRECTORY version\r\nPROGRAM_NAME getver.exe\r\nDEVICES RK7\r\nGET_VERSION_END\r\n";
+
+// The stand-in program's script for the next run, with nothing left of an
+// earlier run beside it.
+void PrepareRun(const std::string& system, const std::string& script) {
+    const std::string directory = WorkDirectoryOf(system);
+    testenv::WriteFile(directory + "\\getver.script", script);
+    for (const char* name : {"oxaconfig_msg.txt", "oxaconfig_result.txt", "oxaconfig_progress.txt",
+                             "fake_operation_line_times.txt"})
+        ::DeleteFileA((directory + "\\" + name).c_str());
+}
+
+struct RunnerRun {
+    bool started = false;
+    DWORD startError = 0;
+    bool endedInTime = false;
+    DWORD exitCode = 0;
+    double wallSeconds = 0;
+    double processorSeconds = 0;
+    // When the first line ending with the marker arrived; 0: none did.
+    long long markerAt = 0;
+    // Lines of the stand-in's log ("... [<number>]") that arrived.
+    unsigned long logLines = 0;
+    std::string lastLine;
+    std::string tail;  // the end of what it wrote, to show when it failed
+};
+
+// Runs the runner in `folder` with `arguments`, standard output and
+// standard error into one pipe read here line by line as it comes; notes when
+// a line ending with `marker` (when given) arrives.
+RunnerRun RunRunner(const std::string& folder, const std::string& arguments, const std::string& marker = {}) {
+    RunnerRun run;
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!::CreatePipe(&readEnd, &writeEnd, &inherited, 1 << 16)) {
+        run.startError = ::GetLastError();
+        return run;
+    }
+    const win::UniqueHandleKernel reader(readEnd);
+    win::UniqueHandleKernel writer(writeEnd);
+    ::SetHandleInformation(reader.get(), HANDLE_FLAG_INHERIT, 0);
+    const win::UniqueHandleKernel input(::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                      &inherited, OPEN_EXISTING, 0, nullptr));
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input.get();
+    startup.hStdOutput = writer.get();
+    startup.hStdError = writer.get();
+    std::string line = "\"" + folder + "\\TarselRun.exe\" " + arguments;
+    PROCESS_INFORMATION started{};
+    const long long start = Counter();
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                          folder.c_str(), &startup, &started)) {
+        run.startError = ::GetLastError();
+        return run;
+    }
+    run.started = true;
+    const win::UniqueHandleKernel process(started.hProcess);
+    const win::UniqueHandleKernel thread(started.hThread);
+    // Only the runner holds the pipe's writing end now: it breaks when the
+    // runner ends.
+    writer.reset();
+
+    // A runner that does not end in time is ended, which breaks the pipe.
+    HANDLE processHandle = process.get();
+    std::thread watchdog([processHandle, &run] {
+        run.endedInTime = ::WaitForSingleObject(processHandle, kRunnerTimeoutMs) == WAIT_OBJECT_0;
+        if (!run.endedInTime) ::TerminateProcess(processHandle, 99);
+    });
+
+    std::string pending;
+    char buffer[1 << 16];
+    DWORD read = 0;
+    while (::ReadFile(reader.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        const long long arrived = Counter();
+        pending.append(buffer, read);
+        std::string::size_type begin = 0;
+        for (std::string::size_type end; (end = pending.find('\n', begin)) != std::string::npos; begin = end + 1) {
+            std::string text = pending.substr(begin, end - begin);
+            if (!text.empty() && text.back() == '\r') text.pop_back();
+            if (text.rfind(" Block ", 0) == 0) ++run.logLines;
+            if (!marker.empty() && run.markerAt == 0 && text.size() >= marker.size() &&
+                text.compare(text.size() - marker.size(), marker.size(), marker) == 0)
+                run.markerAt = arrived;
+            run.lastLine = text;
+        }
+        pending.erase(0, begin);
+        run.tail.append(buffer, read);
+        if (run.tail.size() > kTailBytes) run.tail.erase(0, run.tail.size() - kTailBytes);
+    }
+    watchdog.join();
+    run.wallSeconds = SecondsBetween(start, Counter());
+    ::GetExitCodeProcess(process.get(), &run.exitCode);
+    FILETIME created, exited, kernel, user;
+    if (::GetProcessTimes(process.get(), &created, &exited, &kernel, &user))
+        run.processorSeconds = Seconds(kernel) + Seconds(user);
+    return run;
+}
+
+// Tells what went wrong with a run that did not end as it should.
+void ShowFailure(const char* what, const RunnerRun& run) {
+    if (!run.started)
+        std::printf("  %s: TarselRun did not start (error %lu)\n", what, run.startError);
+    else if (!run.endedInTime)
+        std::printf("  %s: TarselRun did not end within %lu s and was ended\n", what, kRunnerTimeoutMs / 1000);
+    else if (run.exitCode != 0)
+        std::printf("  %s: TarselRun ended with %lu; the end of its output:\n%s\n", what, run.exitCode,
+                    run.tail.c_str());
+}
+
+std::string SystemsList(unsigned systems) {
+    std::string list;
+    for (unsigned number = 1; number <= systems; ++number) list += (number > 1 ? "," : "") + SystemName(number);
+    return list;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const unsigned systems = argc > 1 ? static_cast<unsigned>(std::clamp(std::atoi(argv[1]), 1, 99)) : 40;
+    const unsigned parallel = argc > 2 ? static_cast<unsigned>(std::clamp(std::atoi(argv[2]), 1, 64)) : 8;
+    const unsigned long logLines = argc > 3 ? std::max(1ul, std::strtoul(argv[3], nullptr, 10)) : kGoalLines;
+
+    // The runner with its configuration beside it (its history goes there
+    // too), the systems under C:\oxa, and the NFS server running.
+    const testenv::ScratchDirectory runnerFolder("runner-bench");
+    if (!testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_RUNNER_PATH), runnerFolder / "TarselRun.exe")) {
+        std::printf("Could not copy TarselRun.exe to %s\n", runnerFolder.path().c_str());
+        return 1;
+    }
+    testenv::WriteFile(runnerFolder / "TarselInstallUtility.ini", kConfiguration);
+    testenv::RemoveTree("C:\\oxa");
+    ::CreateDirectoryA("C:\\oxa", nullptr);
+    for (unsigned number = 1; number <= systems; ++number) {
+        const std::string system = SystemName(number);
+        ::CreateDirectoryA(("C:\\oxa\\" + system).c_str(), nullptr);
+        ::CreateDirectoryA(WorkDirectoryOf(system).c_str(), nullptr);
+        if (!testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_FAKE_OPERATION_PATH),
+                                 WorkDirectoryOf(system) + "\\getver.exe")) {
+            std::printf("Could not copy the stand-in operation program to %s\n", WorkDirectoryOf(system).c_str());
+            return 1;
+        }
+    }
+    const testenv::ScratchDirectory nfsFolder("runner-bench-nfs");
+    testenv::ChildProcess nfsServer;
+    if (!testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_IDLE_PROCESS_PATH), nfsFolder / "Nfs_serv.exe") ||
+        !nfsServer.Start("\"" + (nfsFolder / "Nfs_serv.exe") + "\"")) {
+        std::printf("Could not start the NFS server's stand-in in %s\n", nfsFolder.path().c_str());
+        return 1;
+    }
+    const auto answerAtOnce = [systems] {
+        for (unsigned number = 1; number <= systems; ++number) PrepareRun(SystemName(number), "result Success\n");
+    };
+
+    // A first run, not counted: Wine loads what every later start reuses.
+    answerAtOnce();
+    const RunnerRun warmUp =
+        RunRunner(runnerFolder.path(), "--system " + SystemName(1) + " --operation \"Get Version\"");
+    ShowFailure("first run (not counted)", warmUp);
+
+    const std::string many = "--systems " + SystemsList(systems) + " --operation \"Get Version\"";
+    answerAtOnce();
+    const RunnerRun sequential = RunRunner(runnerFolder.path(), many);
+    answerAtOnce();
+    const RunnerRun sideBySide = RunRunner(runnerFolder.path(), many + " --parallel " + std::to_string(parallel));
+
+    const std::string logSystem = SystemName(1);
+    PrepareRun(logSystem,
+               "lines " + std::to_string(logLines) + " " + std::to_string(kLineBytes) + "\nresult Success\n");
+    const std::string marker = "[" + std::to_string(logLines) + "]";
+    const RunnerRun log =
+        RunRunner(runnerFolder.path(), "--system " + logSystem + " --operation \"Get Version\"", marker);
+    double writingSeconds = -1;
+    double lastLineDelaySeconds = -1;
+    {
+        std::istringstream written(testenv::ReadFile(WorkDirectoryOf(logSystem) + "\\fake_operation_line_times.txt"));
+        long long firstWrite = 0;
+        long long lastWrite = 0;
+        if (written >> firstWrite >> lastWrite) {
+            writingSeconds = SecondsBetween(firstWrite, lastWrite);
+            if (log.markerAt != 0) lastLineDelaySeconds = SecondsBetween(lastWrite, log.markerAt);
+        }
+    }
+
+    const double settle = CResultPoller::kSettleMs / 1000.0;
+    const unsigned rounds = (systems + parallel - 1) / parallel;
+    std::printf("TarselRun: Get Version on %u systems, each program answering at once (\"result Success\")\n\n",
+                systems);
+    std::printf("  %-20s  %10s  %30s  %22s  %s\n", "", "wall time", "floor (settle pause per round)",
+                "processor time per run", "exit code, last line");
+    std::printf("  %-20s  %8.2f s  %19.2f s (%2u x %3lu ms)  %20.4f s  %lu, %s\n", "one after another",
+                sequential.wallSeconds, systems * settle, systems, CResultPoller::kSettleMs,
+                sequential.processorSeconds / systems, sequential.exitCode, sequential.lastLine.c_str());
+    const std::string parallelName = "--parallel " + std::to_string(parallel);
+    std::printf("  %-20s  %8.2f s  %19.2f s (%2u x %3lu ms)  %20.4f s  %lu, %s\n", parallelName.c_str(),
+                sideBySide.wallSeconds, rounds * settle, rounds, CResultPoller::kSettleMs,
+                sideBySide.processorSeconds / systems, sideBySide.exitCode, sideBySide.lastLine.c_str());
+    std::printf("  (processor time per run: the TarselRun process's user + kernel time / %u; its programs not "
+                "counted)\n",
+                systems);
+    ShowFailure("one after another", sequential);
+    ShowFailure(parallelName.c_str(), sideBySide);
+
+    std::printf("\nTarselRun: Get Version on one system, its program appending %lu lines of about %lu bytes, one "
+                "write each, as fast as it can, then \"result Success\"\n\n",
+                logLines, kLineBytes);
+    std::printf("  %-42s  %8.3f s", "TarselRun's processor time", log.processorSeconds);
+    if (logLines == kGoalLines)
+        std::printf("   goal under %.1f s: %s", kGoalProcessorSeconds,
+                    log.processorSeconds < kGoalProcessorSeconds ? "met" : "NOT MET");
+    std::printf("\n");
+    if (lastLineDelaySeconds >= 0)
+        std::printf("  %-42s  %8.3f s   (includes the %lu ms settle pause)\n", "last line written -> printed",
+                    lastLineDelaySeconds, CResultPoller::kSettleMs);
+    else
+        std::printf("  %-42s  %s\n", "last line written -> printed",
+                    log.markerAt == 0 ? "the last line was not printed" : "the program's write times are missing");
+    if (writingSeconds >= 0)
+        std::printf("  %-42s  %8.3f s\n", "the program's writing (first -> last write)", writingSeconds);
+    std::printf("  %-42s  %8.3f s\n", "wall time of TarselRun", log.wallSeconds);
+    std::printf("  %-42s  %8lu of %lu\n", "log lines printed", log.logLines, logLines);
+    std::printf("  %-42s  %lu, %s\n", "exit code, last line", log.exitCode, log.lastLine.c_str());
+    ShowFailure("long log", log);
+
+    nfsServer.Kill();
+    testenv::RemoveTree("C:\\oxa");
+    return 0;
+}
