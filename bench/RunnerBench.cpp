@@ -29,9 +29,13 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -61,6 +65,121 @@ double Seconds(const FILETIME& time) {
            1e7;
 }
 
+// Whether GetProcessTimes tells the runner's own processor time here; else
+// it is followed in the system's process list (set once at the start).
+bool g_processTimesOfOthers = true;
+
+double SecondsOf(const FILETIME& kernel, const FILETIME& user) { return Seconds(kernel) + Seconds(user); }
+
+// The processor time this process has used so far.
+double OwnProcessorSeconds() {
+    FILETIME created, exited, kernel, user;
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+    return SecondsOf(kernel, user);
+}
+
+// Whether GetProcessTimes tells another process's times. Some emulations
+// answer with the caller's own times whatever the handle: then an idle
+// process (`idle`) seems to use what this process just used.
+bool ReportsOtherProcessesTimes(HANDLE idle) {
+    const double before = OwnProcessorSeconds();
+    for (volatile unsigned long spin = 0; OwnProcessorSeconds() - before < 0.1; spin = spin + 1) {
+    }
+    FILETIME created, exited, kernel, user;
+    return ::GetProcessTimes(idle, &created, &exited, &kernel, &user) && SecondsOf(kernel, user) < 0.05;
+}
+
+// The leading fields of an entry of the system's process list
+// (NtQuerySystemInformation, SystemProcessInformation), as laid out on 64-bit
+// Windows; declared here because the SDKs declare them only in part.
+struct ProcessListEntry {
+    ULONG nextEntryOffset;
+    ULONG numberOfThreads;
+    LARGE_INTEGER reserved[3];
+    LARGE_INTEGER createTime;
+    LARGE_INTEGER userTime;
+    LARGE_INTEGER kernelTime;
+    USHORT imageNameLength;
+    USHORT imageNameMaximumLength;
+    PWSTR imageNameBuffer;
+    LONG basePriority;
+    HANDLE uniqueProcessId;
+};
+
+// Follows the processor time of a running process in the system's process
+// list, every kSampleMs, for where GetProcessTimes cannot tell it: the last
+// figure seen before the process ended. What it uses in its last moments
+// (at most kSampleMs, its exit) is not seen.
+class ProcessorTimeSampler {
+public:
+    static constexpr DWORD kSampleMs = 10;
+
+    explicit ProcessorTimeSampler(DWORD processId)
+        : m_processId(processId),
+          m_query(reinterpret_cast<Query>(
+              reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")))),
+          m_stop(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          m_thread([this] { Follow(); }) {}
+    ~ProcessorTimeSampler() { Stop(); }
+    ProcessorTimeSampler(const ProcessorTimeSampler&) = delete;
+    ProcessorTimeSampler& operator=(const ProcessorTimeSampler&) = delete;
+
+    // Ends the sampling; the last figure seen, negative when none was.
+    double Stop() {
+        if (m_thread.joinable()) {
+            ::SetEvent(m_stop.get());
+            m_thread.join();
+        }
+        return m_seen ? Seconds100ns(m_last) : -1;
+    }
+    // How many times the list was looked at.
+    unsigned long Samples() const { return m_samples; }
+
+private:
+    using Query = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
+    static constexpr int kSystemProcessInformation = 5;
+
+    static double Seconds100ns(unsigned long long ticks) { return static_cast<double>(ticks) / 1e7; }
+
+    void Follow() {
+        do {
+            Sample();
+        } while (::WaitForSingleObject(m_stop.get(), kSampleMs) == WAIT_TIMEOUT);
+    }
+    void Sample() {
+        if (m_query == nullptr) return;
+        ULONG needed = 0;
+        LONG status = 0;
+        while ((status = m_query(kSystemProcessInformation, m_buffer.data(), static_cast<ULONG>(m_buffer.size()),
+                                 &needed)) == kInfoLengthMismatch)
+            m_buffer.resize(std::max<std::size_t>(needed, m_buffer.size()) + 64 * 1024);
+        if (status < 0) return;
+        ++m_samples;
+        for (std::size_t offset = 0;;) {
+            ProcessListEntry entry;
+            std::memcpy(&entry, m_buffer.data() + offset, sizeof entry);
+            if (static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(entry.uniqueProcessId)) == m_processId) {
+                m_last = static_cast<unsigned long long>(entry.userTime.QuadPart + entry.kernelTime.QuadPart);
+                m_seen = true;
+                return;
+            }
+            if (entry.nextEntryOffset == 0) return;
+            offset += entry.nextEntryOffset;
+        }
+    }
+
+    static constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+
+    const DWORD m_processId;
+    const Query m_query;
+    std::vector<char> m_buffer = std::vector<char>(256 * 1024);
+    unsigned long long m_last = 0;
+    bool m_seen = false;
+    unsigned long m_samples = 0;
+    win::UniqueHandleKernel m_stop;
+    std::thread m_thread;
+};
+
 // "bench-rk701" ... "bench-rk740".
 std::string SystemName(unsigned number) {
     char name[32];
@@ -71,11 +190,18 @@ std::string SystemName(unsigned number) {
 std::string WorkDirectoryOf(const std::string& system) { return "C:\\oxa\\" + system + "\\version"; }
 
 // The runner's configuration: the system folder, the RK7 type, and Get
-// Version running getver.exe in each system's "version" folder.
-const char* const kConfiguration =
-    "SYSTEM_PATH C:\\oxa\r\n"
-    "DEVICE_TYPES ALL, RK7\r\n"
-    "GET_VERSION_BEGIN\r\nDIRECTORY version\r\nPROGRAM_NAME getver.exe\r\nDEVICES RK7\r\nGET_VERSION_END\r\n";
+// Version running getver.exe in each system's "version" folder. Operation
+// blocks count by their place in the file: the eight before Get Version are
+// there, enabled for no type. No time-out.
+std::string Configuration() {
+    const char* const before[] = {"NET_VERIFICATION", "BURN_SOFTWARE", "BURN_FIRMWARE", "BURN_SOFTWARE_FIRMWARE",
+                                  "BURN_ENCODING", "GET_ENCODING", "BURN_LOGOS", "GET_SYSTEM_INFO"};
+    std::string file = "SYSTEM_PATH C:\\oxa\r\nDEVICE_TYPES ALL, RK7\r\nTIMER_TICKS 0\r\n";
+    for (const std::string block : before)
+        file += block + "_BEGIN\r\nDIRECTORY ops\r\nPROGRAM_NAME op.exe\r\nDEVICES NONE\r\n" + block + "_END\r\n";
+    return file +
+           "GET_VERSION_BEGIN\r\nDIRECTORY version\r\nPROGRAM_NAME getver.exe\r\nDEVICES RK7\r\nGET_VERSION_END\r\n";
+}
 
 // The stand-in program's script for the next run, with nothing left of an
 // earlier run beside it.
@@ -99,6 +225,8 @@ struct RunnerRun {
     // Lines of the stand-in's log ("... [<number>]") that arrived.
     unsigned long logLines = 0;
     std::string lastLine;
+    // Its lines telling of a system that did not complete.
+    std::vector<std::string> notCompleted;
     std::string tail;  // the end of what it wrote, to show when it failed
 };
 
@@ -139,6 +267,9 @@ RunnerRun RunRunner(const std::string& folder, const std::string& arguments, con
     // Only the runner holds the pipe's writing end now: it breaks when the
     // runner ends.
     writer.reset();
+    ProcessorTimeSampler* sampler = nullptr;
+    std::optional<ProcessorTimeSampler> sampled;
+    if (!g_processTimesOfOthers) sampler = &sampled.emplace(started.dwProcessId);
 
     // A runner that does not end in time is ended, which breaks the pipe.
     HANDLE processHandle = process.get();
@@ -161,6 +292,8 @@ RunnerRun RunRunner(const std::string& folder, const std::string& arguments, con
             if (!marker.empty() && run.markerAt == 0 && text.size() >= marker.size() &&
                 text.compare(text.size() - marker.size(), marker.size(), marker) == 0)
                 run.markerAt = arrived;
+            for (const char* outcome : {": REFUSED", ": NOT STARTED", ": ERROR", ": TIMED OUT", ": INTERRUPTED"})
+                if (text.find(outcome) != std::string::npos) run.notCompleted.push_back(text);
             run.lastLine = text;
         }
         pending.erase(0, begin);
@@ -170,9 +303,13 @@ RunnerRun RunRunner(const std::string& folder, const std::string& arguments, con
     watchdog.join();
     run.wallSeconds = SecondsBetween(start, Counter());
     ::GetExitCodeProcess(process.get(), &run.exitCode);
-    FILETIME created, exited, kernel, user;
-    if (::GetProcessTimes(process.get(), &created, &exited, &kernel, &user))
-        run.processorSeconds = Seconds(kernel) + Seconds(user);
+    if (sampler != nullptr) {
+        run.processorSeconds = sampler->Stop();
+    } else {
+        FILETIME created, exited, kernel, user;
+        if (::GetProcessTimes(process.get(), &created, &exited, &kernel, &user))
+            run.processorSeconds = SecondsOf(kernel, user);
+    }
     return run;
 }
 
@@ -182,9 +319,10 @@ void ShowFailure(const char* what, const RunnerRun& run) {
         std::printf("  %s: TarselRun did not start (error %lu)\n", what, run.startError);
     else if (!run.endedInTime)
         std::printf("  %s: TarselRun did not end within %lu s and was ended\n", what, kRunnerTimeoutMs / 1000);
-    else if (run.exitCode != 0)
+    else if (run.exitCode != 0 && run.notCompleted.empty())
         std::printf("  %s: TarselRun ended with %lu; the end of its output:\n%s\n", what, run.exitCode,
                     run.tail.c_str());
+    for (const std::string& line : run.notCompleted) std::printf("  %s: %s\n", what, line.c_str());
 }
 
 std::string SystemsList(unsigned systems) {
@@ -207,7 +345,7 @@ int main(int argc, char** argv) {
         std::printf("Could not copy TarselRun.exe to %s\n", runnerFolder.path().c_str());
         return 1;
     }
-    testenv::WriteFile(runnerFolder / "TarselInstallUtility.ini", kConfiguration);
+    testenv::WriteFile(runnerFolder / "TarselInstallUtility.ini", Configuration());
     testenv::RemoveTree("C:\\oxa");
     ::CreateDirectoryA("C:\\oxa", nullptr);
     for (unsigned number = 1; number <= systems; ++number) {
@@ -227,6 +365,7 @@ int main(int argc, char** argv) {
         std::printf("Could not start the NFS server's stand-in in %s\n", nfsFolder.path().c_str());
         return 1;
     }
+    g_processTimesOfOthers = ReportsOtherProcessesTimes(nfsServer.handle());
     const auto answerAtOnce = [systems] {
         for (unsigned number = 1; number <= systems; ++number) PrepareRun(SystemName(number), "result Success\n");
     };
@@ -236,6 +375,10 @@ int main(int argc, char** argv) {
     const RunnerRun warmUp =
         RunRunner(runnerFolder.path(), "--system " + SystemName(1) + " --operation \"Get Version\"");
     ShowFailure("first run (not counted)", warmUp);
+
+    // A start that runs nothing: what the process itself costs.
+    const RunnerRun listing = RunRunner(runnerFolder.path(), "--list");
+    ShowFailure("--list", listing);
 
     const std::string many = "--systems " + SystemsList(systems) + " --operation \"Get Version\"";
     answerAtOnce();
@@ -261,6 +404,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (g_processTimesOfOthers)
+        std::printf("Processor times: the TarselRun process's user + kernel time (GetProcessTimes after its end), "
+                    "its operation programs not counted.\n\n");
+    else
+        std::printf("Processor times: the TarselRun process's user + kernel time, its operation programs not "
+                    "counted. GetProcessTimes answers here with the caller's own times whatever the process, so the "
+                    "figure is the process's last one in the system's process list, looked at every %lu ms: what "
+                    "it uses in its last moment (its exit) is not counted.\n\n",
+                    ProcessorTimeSampler::kSampleMs);
     const double settle = CResultPoller::kSettleMs / 1000.0;
     const unsigned rounds = (systems + parallel - 1) / parallel;
     std::printf("TarselRun: Get Version on %u systems, each program answering at once (\"result Success\")\n\n",
@@ -274,11 +426,13 @@ int main(int argc, char** argv) {
     std::printf("  %-20s  %8.2f s  %19.2f s (%2u x %3lu ms)  %20.4f s  %lu, %s\n", parallelName.c_str(),
                 sideBySide.wallSeconds, rounds * settle, rounds, CResultPoller::kSettleMs,
                 sideBySide.processorSeconds / systems, sideBySide.exitCode, sideBySide.lastLine.c_str());
-    std::printf("  (processor time per run: the TarselRun process's user + kernel time / %u; its programs not "
-                "counted)\n",
-                systems);
+    std::printf("  (processor time per run: the TarselRun process's user + kernel time / %u)\n", systems);
     ShowFailure("one after another", sequential);
     ShowFailure(parallelName.c_str(), sideBySide);
+
+    std::printf("\nTarselRun --list (a start that runs nothing, for comparison): wall time %.2f s, processor time "
+                "%.4f s\n",
+                listing.wallSeconds, listing.processorSeconds);
 
     std::printf("\nTarselRun: Get Version on one system, its program appending %lu lines of about %lu bytes, one "
                 "write each, as fast as it can, then \"result Success\"\n\n",
@@ -289,8 +443,7 @@ int main(int argc, char** argv) {
                     log.processorSeconds < kGoalProcessorSeconds ? "met" : "NOT MET");
     std::printf("\n");
     if (lastLineDelaySeconds >= 0)
-        std::printf("  %-42s  %8.3f s   (includes the %lu ms settle pause)\n", "last line written -> printed",
-                    lastLineDelaySeconds, CResultPoller::kSettleMs);
+        std::printf("  %-42s  %8.3f s\n", "last line written -> printed", lastLineDelaySeconds);
     else
         std::printf("  %-42s  %s\n", "last line written -> printed",
                     log.markerAt == 0 ? "the last line was not printed" : "the program's write times are missing");
