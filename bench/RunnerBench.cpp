@@ -408,10 +408,10 @@ int main(int argc, char** argv) {
         std::printf("Processor times: the TarselRun process's user + kernel time (GetProcessTimes after its end), "
                     "its operation programs not counted.\n\n");
     else
-        std::printf("Processor times: the TarselRun process's user + kernel time, its operation programs not "
-                    "counted. GetProcessTimes answers here with the caller's own times whatever the process, so the "
-                    "figure is the process's last one in the system's process list, looked at every %lu ms: what "
-                    "it uses in its last moment (its exit) is not counted.\n\n",
+        std::printf("Processor times: the TarselRun process's user + kernel time, its operation programs not counted.\n"
+                    "GetProcessTimes answers here with the caller's own times whatever the process: the figure is\n"
+                    "the process's last one in the system's process list, looked at every %lu ms (its exit is not\n"
+                    "counted).\n\n",
                     ProcessorTimeSampler::kSampleMs);
     const double settle = CResultPoller::kSettleMs / 1000.0;
     const unsigned rounds = (systems + parallel - 1) / parallel;
@@ -437,21 +437,21 @@ int main(int argc, char** argv) {
     std::printf("\nTarselRun: Get Version on one system, its program appending %lu lines of about %lu bytes, one "
                 "write each, as fast as it can, then \"result Success\"\n\n",
                 logLines, kLineBytes);
-    std::printf("  %-42s  %8.3f s", "TarselRun's processor time", log.processorSeconds);
+    std::printf("  %-44s  %8.3f s", "TarselRun's processor time", log.processorSeconds);
     if (logLines == kGoalLines)
         std::printf("   goal under %.1f s: %s", kGoalProcessorSeconds,
                     log.processorSeconds < kGoalProcessorSeconds ? "met" : "NOT MET");
     std::printf("\n");
     if (lastLineDelaySeconds >= 0)
-        std::printf("  %-42s  %8.3f s\n", "last line written -> printed", lastLineDelaySeconds);
+        std::printf("  %-44s  %8.3f s\n", "last line written -> printed", lastLineDelaySeconds);
     else
-        std::printf("  %-42s  %s\n", "last line written -> printed",
+        std::printf("  %-44s  %s\n", "last line written -> printed",
                     log.markerAt == 0 ? "the last line was not printed" : "the program's write times are missing");
     if (writingSeconds >= 0)
-        std::printf("  %-42s  %8.3f s\n", "the program's writing (first -> last write)", writingSeconds);
-    std::printf("  %-42s  %8.3f s\n", "wall time of TarselRun", log.wallSeconds);
-    std::printf("  %-42s  %8lu of %lu\n", "log lines printed", log.logLines, logLines);
-    std::printf("  %-42s  %lu, %s\n", "exit code, last line", log.exitCode, log.lastLine.c_str());
+        std::printf("  %-44s  %8.3f s\n", "the program's writing (first -> last write)", writingSeconds);
+    std::printf("  %-44s  %8.3f s\n", "wall time of TarselRun", log.wallSeconds);
+    std::printf("  %-44s  %8lu of %lu\n", "log lines printed", log.logLines, logLines);
+    std::printf("  %-44s  %lu, %s\n", "exit code, last line", log.exitCode, log.lastLine.c_str());
     ShowFailure("long log", log);
 
     nfsServer.Kill();
