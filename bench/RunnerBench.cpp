@@ -15,7 +15,9 @@
 //    program's last write to the moment the runner's line for it arrives on
 //    the pipe (both taken with QueryPerformanceCounter on this machine).
 // Nothing is asserted; the goal of the long log's processor time is printed
-// beside it.
+// beside it. Where GetProcessTimes answers for another process with the
+// caller's own times (as Wine does), the runner's processor time is followed
+// in the system's process list instead.
 //
 // Usage: tarsel_runner_bench [systems, default 40] [side by side, default 8] [log lines, default 20000]
 #include "utilities/CResultPoller.h"
@@ -65,10 +67,6 @@ double Seconds(const FILETIME& time) {
            1e7;
 }
 
-// Whether GetProcessTimes tells the runner's own processor time here; else
-// it is followed in the system's process list (set once at the start).
-bool g_processTimesOfOthers = true;
-
 double SecondsOf(const FILETIME& kernel, const FILETIME& user) { return Seconds(kernel) + Seconds(user); }
 
 // The processor time this process has used so far.
@@ -83,15 +81,15 @@ double OwnProcessorSeconds() {
 // process (`idle`) seems to use what this process just used.
 bool ReportsOtherProcessesTimes(HANDLE idle) {
     const double before = OwnProcessorSeconds();
-    for (volatile unsigned long spin = 0; OwnProcessorSeconds() - before < 0.1; spin = spin + 1) {
+    while (OwnProcessorSeconds() - before < 0.1) {
     }
     FILETIME created, exited, kernel, user;
     return ::GetProcessTimes(idle, &created, &exited, &kernel, &user) && SecondsOf(kernel, user) < 0.05;
 }
 
 // The leading fields of an entry of the system's process list
-// (NtQuerySystemInformation, SystemProcessInformation), as laid out on 64-bit
-// Windows; declared here because the SDKs declare them only in part.
+// (NtQuerySystemInformation, SystemProcessInformation), as Windows lays them
+// out; declared here because the SDKs declare them only in part.
 struct ProcessListEntry {
     ULONG nextEntryOffset;
     ULONG numberOfThreads;
@@ -132,8 +130,6 @@ public:
         }
         return m_seen ? Seconds100ns(m_last) : -1;
     }
-    // How many times the list was looked at.
-    unsigned long Samples() const { return m_samples; }
 
 private:
     using Query = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
@@ -154,7 +150,6 @@ private:
                                  &needed)) == kInfoLengthMismatch)
             m_buffer.resize(std::max<std::size_t>(needed, m_buffer.size()) + 64 * 1024);
         if (status < 0) return;
-        ++m_samples;
         for (std::size_t offset = 0;;) {
             ProcessListEntry entry;
             std::memcpy(&entry, m_buffer.data() + offset, sizeof entry);
@@ -175,7 +170,6 @@ private:
     std::vector<char> m_buffer = std::vector<char>(256 * 1024);
     unsigned long long m_last = 0;
     bool m_seen = false;
-    unsigned long m_samples = 0;
     win::UniqueHandleKernel m_stop;
     std::thread m_thread;
 };
@@ -232,8 +226,11 @@ struct RunnerRun {
 
 // Runs the runner in `folder` with `arguments`, standard output and
 // standard error into one pipe read here line by line as it comes; notes when
-// a line ending with `marker` (when given) arrives.
-RunnerRun RunRunner(const std::string& folder, const std::string& arguments, const std::string& marker = {}) {
+// a line ending with `marker` (when given) arrives. Its processor time comes
+// from GetProcessTimes after its end, or, with `followProcessList`, from the
+// system's process list while it runs.
+RunnerRun RunRunner(const std::string& folder, bool followProcessList, const std::string& arguments,
+                    const std::string& marker = {}) {
     RunnerRun run;
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE readEnd = nullptr;
@@ -269,7 +266,7 @@ RunnerRun RunRunner(const std::string& folder, const std::string& arguments, con
     writer.reset();
     ProcessorTimeSampler* sampler = nullptr;
     std::optional<ProcessorTimeSampler> sampled;
-    if (!g_processTimesOfOthers) sampler = &sampled.emplace(started.dwProcessId);
+    if (followProcessList) sampler = &sampled.emplace(started.dwProcessId);
 
     // A runner that does not end in time is ended, which breaks the pipe.
     HANDLE processHandle = process.get();
@@ -365,7 +362,7 @@ int main(int argc, char** argv) {
         std::printf("Could not start the NFS server's stand-in in %s\n", nfsFolder.path().c_str());
         return 1;
     }
-    g_processTimesOfOthers = ReportsOtherProcessesTimes(nfsServer.handle());
+    const bool followProcessList = !ReportsOtherProcessesTimes(nfsServer.handle());
     const auto answerAtOnce = [systems] {
         for (unsigned number = 1; number <= systems; ++number) PrepareRun(SystemName(number), "result Success\n");
     };
@@ -373,25 +370,26 @@ int main(int argc, char** argv) {
     // A first run, not counted: Wine loads what every later start reuses.
     answerAtOnce();
     const RunnerRun warmUp =
-        RunRunner(runnerFolder.path(), "--system " + SystemName(1) + " --operation \"Get Version\"");
+        RunRunner(runnerFolder.path(), followProcessList, "--system " + SystemName(1) + " --operation \"Get Version\"");
     ShowFailure("first run (not counted)", warmUp);
 
     // A start that runs nothing: what the process itself costs.
-    const RunnerRun listing = RunRunner(runnerFolder.path(), "--list");
+    const RunnerRun listing = RunRunner(runnerFolder.path(), followProcessList, "--list");
     ShowFailure("--list", listing);
 
     const std::string many = "--systems " + SystemsList(systems) + " --operation \"Get Version\"";
     answerAtOnce();
-    const RunnerRun sequential = RunRunner(runnerFolder.path(), many);
+    const RunnerRun sequential = RunRunner(runnerFolder.path(), followProcessList, many);
     answerAtOnce();
-    const RunnerRun sideBySide = RunRunner(runnerFolder.path(), many + " --parallel " + std::to_string(parallel));
+    const RunnerRun sideBySide =
+        RunRunner(runnerFolder.path(), followProcessList, many + " --parallel " + std::to_string(parallel));
 
     const std::string logSystem = SystemName(1);
     PrepareRun(logSystem,
                "lines " + std::to_string(logLines) + " " + std::to_string(kLineBytes) + "\nresult Success\n");
     const std::string marker = "[" + std::to_string(logLines) + "]";
-    const RunnerRun log =
-        RunRunner(runnerFolder.path(), "--system " + logSystem + " --operation \"Get Version\"", marker);
+    const RunnerRun log = RunRunner(runnerFolder.path(), followProcessList,
+                                    "--system " + logSystem + " --operation \"Get Version\"", marker);
     double writingSeconds = -1;
     double lastLineDelaySeconds = -1;
     {
@@ -404,7 +402,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (g_processTimesOfOthers)
+    if (!followProcessList)
         std::printf("Processor times: the TarselRun process's user + kernel time (GetProcessTimes after its end), "
                     "its operation programs not counted.\n\n");
     else
