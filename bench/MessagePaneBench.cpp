@@ -5,17 +5,21 @@
 // file, one write each, 2,000 lines a second as a program logging a long
 // burn would (or at another rate, or as fast as it can), and then writes its
 // result. (Written as fast as it can, 20,000 lines take under a second and
-// the window sees the log grow only once or twice.) For each N, side by side:
+// the window sees the log grow only once or twice.) For each N:
 //  - the processor time of this process (the window and its worker; the
 //    operation program's own time is not counted) from Execute Utility until
 //    the last line is in the pane and the outcome in the status line;
 //  - the worst and the median time the window takes to answer a message
 //    (WM_NULL) sent to it every 50 ms from another thread over that time;
 //  - the time from the program's last write to the last line in the pane.
-// Then how the processor time grows with the lines, and the processor time
-// over a stretch of a run that wrote one line and is then silent (beside the
-// same stretch with the window open and no run). Each figure is printed with
-// its goal and whether it is met.
+// Side by side, the same figures of a bare edit control and a bare rich edit
+// control of the pane's size, font and colours, with nothing of the program:
+// each given the same lines at the same rate, as the pane takes them (once
+// a tick of the pane's timer, all that was written, at most 32 KB a time);
+// what they cost is the controls' own part. Then how the processor time
+// grows with the lines, and the processor time over a stretch of a run that
+// wrote one line and is then silent (beside the same stretch with the window
+// open and no run). Each goal is printed with whether it is met.
 //
 // Usage: tarsel_pane_bench [line counts, default 5000,20000] [silent seconds, default 30]
 //                          [lines a second, default 2000; 0: as fast as the program writes]
@@ -24,6 +28,7 @@
 #include "resources/resource.h"
 #include "utilities/runs/CLaunchRecords.h"
 #include "utilities/CUtilitiesDlg.h"
+#include "utilities/UtilityMessages.h"
 #include "window/AppContext.h"
 #include "window/UniqueHandle.h"
 
@@ -32,8 +37,10 @@
 #include "UiDriver.h"
 
 #include <windows.h>
+#include <richedit.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -52,12 +59,19 @@ const char* const kCompleted = "OPERATION COMPLETED";
 
 // Goals: 20,000 lines in at most 1.5 s of processor time, the window
 // answering within 100 ms, four times the lines at most five times the time,
-// and a silent run under 0.1 s in 30 s (scaled to a shorter stretch).
+// the last line shown within 1 s of its writing, and a silent run under
+// 0.1 s in 30 s (scaled to a shorter stretch).
 constexpr unsigned long kGoalLines = 20000;
 constexpr double kGoalSeconds = 1.5;
 constexpr double kGoalWorstAnswerMs = 100;
 constexpr double kGoalGrowthPerLineGrowth = 5.0 / 4.0;
+constexpr double kGoalLastLineSeconds = 1.0;
 constexpr double kGoalSilentSecondsPer30s = 0.1;
+
+// How the bare controls are given the lines: as the window gives them to
+// its pane.
+constexpr UINT kBareTickMs = kPaneTimerPeriodMs;
+constexpr size_t kBareChangeBytes = 32 * 1024;
 
 // How long the window is given to answer one message, to show a line, to
 // end a run.
@@ -120,23 +134,36 @@ LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return static_cast<LRESULT>(result);
 }
 
-// True when the last line of text in the pane ends with `marker`. The pane
-// wraps its lines, so the last non-empty line on screen is the end of the
-// last line of the file.
-bool PaneEndsWith(HWND dialog, const std::string& marker) {
+// Characters a rich edit control holds.
+LRESULT RichEditLength(HWND control) {
+    GETTEXTLENGTHEX request{};
+    request.flags = GTL_NUMCHARS | GTL_PRECISE;
+    request.codepage = 1200;
+    return Send(control, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&request), 0);
+}
+
+// True when the pane's text ends with `marker` and a line end. Cheap, as
+// it is asked every few milliseconds while the window is measured: the
+// length first (the pane holds `expected` characters once it has every
+// line), then only the end of the text.
+bool PaneEndsWith(HWND dialog, const std::string& marker, LRESULT expected) {
     HWND pane = ::GetDlgItem(dialog, IDC_MESSAGES);
-    const LRESULT count = Send(pane, EM_GETLINECOUNT, 0, 0);
-    for (LRESULT line = count - 1; line >= 0 && line >= count - 4; --line) {
-        char buffer[2048];
-        *reinterpret_cast<WORD*>(buffer) = static_cast<WORD>(sizeof buffer - 1);
-        const LRESULT length = Send(pane, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer));
-        std::string text(buffer, static_cast<size_t>(std::clamp<LRESULT>(length, 0, sizeof buffer - 1)));
-        while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
-        if (!text.empty())
-            return text.size() >= marker.size() &&
-                   text.compare(text.size() - marker.size(), marker.size(), marker) == 0;
-    }
-    return false;
+    const LRESULT length = RichEditLength(pane);
+    if (length < expected) return false;
+    // The pane is a window of UTF-16 text: it answers in UTF-16.
+    wchar_t buffer[256] = L"";
+    TEXTRANGEW range{};
+    range.chrg.cpMin = static_cast<LONG>(std::max<LRESULT>(0, length - 255));
+    range.chrg.cpMax = static_cast<LONG>(length);
+    range.lpstrText = buffer;
+    DWORD_PTR copied = 0;
+    if (::SendMessageTimeoutW(pane, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range), SMTO_NORMAL, kSendTimeoutMs,
+                              &copied) == 0)
+        return false;
+    std::string text;
+    for (const wchar_t* c = buffer; *c != L'\0'; ++c) text += *c < 0x80 ? static_cast<char>(*c) : '?';
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+    return text.size() >= marker.size() && text.compare(text.size() - marker.size(), marker.size(), marker) == 0;
 }
 
 std::string StatusText(HWND dialog) {
@@ -261,39 +288,153 @@ std::string PaneLine(unsigned long number, unsigned long count, unsigned long by
     return line + end;
 }
 
-// What the edit control itself costs: the processor time a bare edit control
-// of the pane's style, font and size takes to lay out the same lines, given
-// to it 8 KB at a time with the message loop run between the pieces, as the
-// window gives them to its pane. Nothing of the program takes part.
-double BareControlSeconds(unsigned long lines, unsigned long bytes, const LOGFONTA& font, SIZE size) {
-    HWND edit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
-                                  WS_POPUP | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL, 0, 0, size.cx,
-                                  size.cy, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    if (edit == nullptr) return -1;
-    HFONT handle = ::CreateFontIndirectA(&font);
-    ::SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(handle), FALSE);
-    ::SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);
+// A bare control, with nothing of the program, given the same lines.
+enum class BareKind { Edit, RichEdit };
+
+const char* BareName(BareKind kind) { return kind == BareKind::Edit ? "bare edit control" : "bare rich edit control"; }
+
+struct BareRun {
+    bool made = false;
+    // Every line was given.
+    bool whole = false;
+    double processorSeconds = 0;
+    double worstAnswerMs = 0;
+    double medianAnswerMs = 0;
+    size_t answers = 0;
+    // From the moment the last line is due (as the program writes it) to
+    // its being in the control.
+    double lastLineDelaySeconds = -1;
+};
+
+// A control of `kind`, of the pane's style, font and outer size (a rich
+// edit control also with its plain text, no undo, no limit and its
+// colours), in a window thread of its own. The lines are due at `perSecond`
+// from the start (all at once for 0), and the control is given them as the
+// window gives its pane text: once a tick, all that is due, at most 32 KB
+// a time, cut after a line end. Its processor time and answers are
+// measured as the window's are.
+BareRun MeasureBareControl(BareKind kind, unsigned long lines, unsigned long perSecond, unsigned long bytes,
+                           const LOGFONTA& font, SIZE size) {
     std::string text;
-    for (unsigned long number = 1; number <= lines; ++number) text += PaneLine(number, lines, bytes);
-    const double before = ProcessorSeconds();
-    constexpr size_t kPiece = 8 * 1024;
-    for (size_t start = 0; start < text.size(); start += kPiece) {
-        const std::string piece = text.substr(start, kPiece);
-        ::SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(-1), -1);
-        ::SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+    std::vector<size_t> lineEnds;
+    for (unsigned long number = 1; number <= lines; ++number) {
+        text += PaneLine(number, lines, bytes);
+        lineEnds.push_back(text.size());
+    }
+    BareRun run;
+    win::UniqueHandleKernel ready(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    win::UniqueHandleKernel go(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    win::UniqueHandleKernel done(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    HWND control = nullptr;
+    DWORD threadId = 0;
+    std::thread window([&] {
+        threadId = ::GetCurrentThreadId();
+        const bool rich = kind == BareKind::RichEdit;
+        control = ::CreateWindowExA(WS_EX_CLIENTEDGE, rich ? "RICHEDIT50W" : "EDIT", "",
+                                    WS_POPUP | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL |
+                                        (rich ? ES_DISABLENOSCROLL : 0),
+                                    0, 0, size.cx, size.cy, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+        win::UniqueFont handle(::CreateFontIndirectA(&font));
+        if (control != nullptr) {
+            ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(handle.get()), FALSE);
+            if (rich) {
+                ::SendMessageA(control, EM_SETTEXTMODE, TM_PLAINTEXT | TM_SINGLELEVELUNDO | TM_SINGLECODEPAGE, 0);
+                ::SendMessageA(control, EM_SETUNDOLIMIT, 0, 0);
+                ::SendMessageA(control, EM_EXLIMITTEXT, 0, INT_MAX);
+                ::SendMessageA(control, EM_SETBKGNDCOLOR, 0, RGB(0xEE, 0xEE, 0xEE));
+                CHARFORMATW format{};
+                format.cbSize = sizeof format;
+                format.dwMask = CFM_COLOR;
+                format.crTextColor = RGB(0, 0, 0xAA);
+                ::SendMessageA(control, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+                ::SendMessageA(control, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+            } else {
+                ::SendMessageA(control, EM_SETLIMITTEXT, 0, 0);
+            }
+        }
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+        ::SetEvent(ready.get());
+        if (control == nullptr) return;
+        ::WaitForSingleObject(go.get(), INFINITE);
+
+        LARGE_INTEGER frequency;
+        ::QueryPerformanceFrequency(&frequency);
+        const long long start = Counter();
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, kBareTickMs, nullptr);
+        size_t given = 0;
+        while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            if (msg.message == WM_TIMER && msg.hwnd == nullptr && given < text.size()) {
+                const long long elapsed = Counter() - start;
+                const unsigned long due =
+                    perSecond == 0 ? lines
+                                   : static_cast<unsigned long>(std::min<long long>(
+                                         lines, elapsed * static_cast<long long>(perSecond) / frequency.QuadPart + 1));
+                const size_t available = lineEnds[due - 1];
+                if (available > given) {
+                    size_t length = available - given;
+                    if (length > kBareChangeBytes) {
+                        const size_t lineEnd = text.rfind("\r\n", given + kBareChangeBytes - 2);
+                        length = lineEnd != std::string::npos && lineEnd > given ? lineEnd + 2 - given : kBareChangeBytes;
+                    }
+                    const std::string piece = text.substr(given, length);
+                    if (rich) {
+                        GETTEXTLENGTHEX request{GTL_NUMCHARS | GTL_PRECISE, 1200};
+                        const LONG end = static_cast<LONG>(
+                            ::SendMessageA(control, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&request), 0));
+                        CHARRANGE range{end, end};
+                        ::SendMessageA(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+                    } else {
+                        ::SendMessageA(control, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+                    }
+                    ::SendMessageA(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+                    given += length;
+                    if (given == text.size()) {
+                        const long long lastDue =
+                            perSecond == 0 ? start
+                                           : start + frequency.QuadPart * static_cast<long long>(lines - 1) /
+                                                         static_cast<long long>(perSecond);
+                        run.lastLineDelaySeconds = SecondsBetween(lastDue, Counter());
+                        run.whole = true;
+                        ::SetEvent(done.get());
+                    }
+                }
+                continue;
+            }
+            ::DispatchMessageA(&msg);
+        }
+        ::KillTimer(nullptr, timer);
+        ::DestroyWindow(control);
+    });
+    ::WaitForSingleObject(ready.get(), INFINITE);
+    run.made = control != nullptr;
+    if (run.made) {
+        AnswerProbe probe(control);
+        const double before = ProcessorSeconds();
+        ::SetEvent(go.get());
+        ::WaitForSingleObject(done.get(), RunTimeoutMs(lines, perSecond));
+        run.processorSeconds = ProcessorSeconds() - before;
+        std::vector<double> answers = probe.Stop();
+        if (!answers.empty()) {
+            std::sort(answers.begin(), answers.end());
+            run.worstAnswerMs = answers.back();
+            run.medianAnswerMs = answers[answers.size() / 2];
+            run.answers = answers.size();
+        }
+        ::PostThreadMessageA(threadId, WM_QUIT, 0, 0);
     }
-    const double used = ProcessorSeconds() - before;
-    ::DestroyWindow(edit);
-    ::DeleteObject(handle);
-    return used;
+    window.join();
+    return run;
 }
 
 LogRun MeasureLog(unsigned long lines, unsigned long perSecond, unsigned long bytes) {
     PrepareRun("record\nlines " + std::to_string(lines) + " " + std::to_string(bytes) + " " +
                std::to_string(perSecond) + "\nresult Success\n");
     const std::string lastMarker = "[" + std::to_string(lines) + "]";
+    // The pane counts each line end as one character.
+    LRESULT expectedLength = 0;
+    for (unsigned long number = 1; number <= lines; ++number)
+        expectedLength += static_cast<LRESULT>(PaneLine(number, lines, bytes).size()) - 1;
     LogRun run;
     run.lines = lines;
     CLaunchRecords programs{LaunchRecordsFolderOf(HistoryFolderOf(testenv::TestProgramDirectory()))};
@@ -312,12 +453,13 @@ LogRun MeasureLog(unsigned long lines, unsigned long perSecond, unsigned long by
         long long shownAt = 0;
         const DWORD start = ::GetTickCount();
         DWORD completedAt = 0;
-        for (;;) {
-            if (!run.lastLineShown && PaneEndsWith(hwnd, lastMarker)) {
+        for (unsigned poll = 0;; ++poll) {
+            if (!run.lastLineShown && PaneEndsWith(hwnd, lastMarker, expectedLength)) {
                 run.lastLineShown = true;
                 shownAt = Counter();
             }
-            if (!run.completed && StatusText(hwnd) == kCompleted) {
+            // The outcome is not timed: looked for only now and then.
+            if (!run.completed && (run.lastLineShown || poll % 10 == 0) && StatusText(hwnd) == kCompleted) {
                 run.completed = true;
                 completedAt = ::GetTickCount();
             }
@@ -366,7 +508,7 @@ SilentRun MeasureIdle(int seconds, bool withRun) {
         if (withRun) {
             if (!ChooseGetVersion(hwnd)) return;
             ui::ClickItem(hwnd, IDC_EXECUTE);
-            run.lineShown = ui::WaitUntil([&] { return PaneEndsWith(hwnd, "[1]"); }, kShowLineTimeoutMs);
+            run.lineShown = ui::WaitUntil([&] { return PaneEndsWith(hwnd, "[1]", 1); }, kShowLineTimeoutMs);
             if (!run.lineShown) return;
         } else {
             ::Sleep(1000);
@@ -444,13 +586,53 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
-    std::printf("\nThe same lines laid out by a bare edit control of the pane's style, font and size, 8 KB at a time "
-                "(what the control itself costs, with nothing of the program):\n");
+    // The bare controls, given the same lines at the same rate.
+    LOGFONTA paneFont{};
+    SIZE paneSize{};
     for (const LogRun& run : runs) {
-        if (!run.launched) continue;
-        std::printf("%8lu  %13.3f s\n", run.lines, BareControlSeconds(run.lines, bytes, run.paneFont, run.paneSize));
-        std::fflush(stdout);
+        if (run.launched) paneFont = run.paneFont, paneSize = run.paneSize;
     }
+    std::vector<BareRun> bare[2];
+    const BareKind kinds[2] = {BareKind::Edit, BareKind::RichEdit};
+    for (int kind = 0; kind < 2; ++kind) {
+        for (unsigned long lines : counts) bare[kind].push_back(MeasureBareControl(kinds[kind], lines, perSecond, bytes, paneFont, paneSize));
+    }
+
+    std::printf("\nSide by side: the window, and bare controls of its pane's size and font given the same lines at the "
+                "same rate, once every %u ms, at most %zu KB a time (growth: against the %lu lines)\n",
+                kBareTickMs, kBareChangeBytes / 1024, counts.front());
+    std::printf("%-24s %8s  %15s  %7s  %13s  %13s  %8s  %s\n", "", "lines", "processor time", "growth", "worst answer",
+                "median answer", "answers", "last line written -> shown");
+    const auto row = [&](const char* name, unsigned long lines, bool whole, double seconds, double first,
+                         double worst, double median, size_t answers, double delay) {
+        char growth[32] = "";
+        if (lines != counts.front() && first > 0) std::snprintf(growth, sizeof growth, "%.2fx", seconds / first);
+        char shown[64];
+        if (whole && delay >= 0)
+            std::snprintf(shown, sizeof shown, "%.3f s", delay);
+        else
+            std::snprintf(shown, sizeof shown, "last line not shown");
+        std::printf("%-24s %8lu  %13.3f s  %7s  %10.1f ms  %10.1f ms  %8zu  %s\n", name, lines, seconds, growth, worst,
+                    median, answers, shown);
+    };
+    for (size_t i = 0; i < counts.size(); ++i) {
+        const LogRun& run = runs[i];
+        if (run.launched)
+            row("Utilities window", run.lines, run.lastLineShown && run.completed, run.processorSeconds,
+                runs.front().processorSeconds, run.worstAnswerMs, run.medianAnswerMs, run.answers,
+                run.lastLineDelaySeconds);
+        for (int kind = 0; kind < 2; ++kind) {
+            const BareRun& control = bare[kind][i];
+            if (!control.made) {
+                std::printf("%-24s %8lu  could not be made\n", BareName(kinds[kind]), counts[i]);
+                continue;
+            }
+            row(BareName(kinds[kind]), counts[i], control.whole, control.processorSeconds,
+                bare[kind].front().processorSeconds, control.worstAnswerMs, control.medianAnswerMs, control.answers,
+                control.lastLineDelaySeconds);
+        }
+    }
+    std::fflush(stdout);
 
     const SilentRun idle = MeasureIdle(silentSeconds, false);
     const SilentRun silent = MeasureIdle(silentSeconds, true);
@@ -482,6 +664,10 @@ int main(int argc, char** argv) {
         std::printf("  %lu lines: worst answer %.1f ms, goal at most %.0f ms: %s%s\n", run.lines, run.worstAnswerMs,
                     kGoalWorstAnswerMs, Verdict(answerMet),
                     whole ? "" : " (the run did not end with its last line shown)");
+        const bool delayMet = whole && run.lastLineDelaySeconds >= 0 && run.lastLineDelaySeconds <= kGoalLastLineSeconds;
+        allMet = allMet && delayMet;
+        std::printf("  %lu lines: last line shown %.3f s after its writing, goal at most %.1f s: %s\n", run.lines,
+                    run.lastLineDelaySeconds, kGoalLastLineSeconds, Verdict(delayMet));
     }
     if (runs.size() >= 2 && runs.front().launched && runs.back().launched && runs.front().processorSeconds > 0) {
         const double lineGrowth = static_cast<double>(runs.back().lines) / static_cast<double>(runs.front().lines);

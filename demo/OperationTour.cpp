@@ -52,7 +52,7 @@ void TourOperationRuns(HWND mainWindow, DWORD processId, void (*shot)(const std:
 
     // A run that reports progress, writes messages and succeeds.
     if (RunOperation(utilities, IDC_GET_VERSION)) {
-        ui::WaitUntil([&] { return ui::GetItemText(utilities, IDC_MESSAGES).find("Connected.") != std::string::npos; },
+        ui::WaitUntil([&] { return ui::GetItemTextCrLf(utilities, IDC_MESSAGES).find("Connected.") != std::string::npos; },
                       10000);
         shot("operation-in-progress");
         ui::WaitUntil([&] { return StatusStartsWith(utilities, "OPERATION COMPLETED"); }, 15000);
@@ -68,7 +68,7 @@ void TourOperationRuns(HWND mainWindow, DWORD processId, void (*shot)(const std:
     // A run that never answers. The tour does not wait the configured
     // 3 x 40 s: it delivers the time-out timer's ticks itself.
     if (RunOperation(utilities, IDC_TIELINE_DISPLAY)) {
-        ui::WaitUntil([&] { return ui::GetItemText(utilities, IDC_MESSAGES).find("Waiting") != std::string::npos; },
+        ui::WaitUntil([&] { return ui::GetItemTextCrLf(utilities, IDC_MESSAGES).find("Waiting") != std::string::npos; },
                       10000);
         for (int tick = 0; tick < kDemoTimerTicks; ++tick)
             ::PostMessageA(utilities, WM_TIMER, kOperationTimerId, 0);

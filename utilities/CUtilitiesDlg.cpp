@@ -5,6 +5,7 @@
 #include "resources/resource.h"
 #include "shared/ConfigurationFolder.h"
 #include "shared/ProgramPath.h"
+#include "shared/SystemLibrary.h"
 #include "shared/SystemName.h"
 #include "utilities/ResultFileText.h"
 #include "utilities/SystemFilter.h"
@@ -25,14 +26,19 @@ constexpr COLORREF kFlashBackground = RGB(238, 238, 238);
 constexpr COLORREF kFailureTextColor = RGB(255, 0, 0);
 // A completed run keeps the green of its launch.
 constexpr COLORREF kCompletedTextColor = kRunningTextColor;
-// The message pane is scrolled this many lines down after each text.
-constexpr int kMessageScroll = 35;
-// Most text given to the message pane at a time: under 100 ms of layout of
-// a long wrapped text on the slowest system seen (Wine's edit control).
-constexpr std::size_t kPaneStepBytes = 8 * 1024;
+// Most text given to the message pane at a time: its layout takes well
+// under 100 ms, and fewer, larger changes cost the control less in all.
+constexpr std::size_t kPaneChangeBytes = 32 * 1024;
 
 // Why a run is recorded as left running when Windows ends the session.
 const char* const kSessionEndedDetail = "Windows ended the session during the run";
+
+// Loads the library of the message pane's control class from the system
+// directory, once: the window's template names the class, so it is there
+// before any Utilities window is made, and stays until the program ends.
+void LoadPaneLibrary() {
+    static const win::UniqueModule library(LoadSystemLibrary(win::CRichEditControl::kLibraryName));
+}
 
 bool IsSelfOrChild(HWND dialog, HWND hwnd) { return hwnd == dialog || ::IsChild(dialog, hwnd) != FALSE; }
 
@@ -44,7 +50,9 @@ std::string InDirectory(const std::string& directory, const char* name) {
 }  // namespace
 
 CUtilitiesDlg::CUtilitiesDlg(CLaunchRecords& launches, CRunHistory* history, HWND parent)
-    : CDialogBase(IDD_UTILITIES, parent), m_run(launches, history, *this) {}
+    : CDialogBase(IDD_UTILITIES, parent), m_run(launches, history, *this) {
+    LoadPaneLibrary();
+}
 
 std::string CUtilitiesDlg::ConfigurationPath() const { return ConfigurationFilePath(); }
 
@@ -80,8 +88,8 @@ BOOL CUtilitiesDlg::OnInitDialog() {
     FillFilterList();
     FillSystemList(m_catalogue.systemPath);
 
-    // A long operation log is never cut short.
-    m_editMessages.RemoveTextLimit();
+    // Blue on the window's grey, like the status line.
+    m_editMessages.SetColors(m_crText, m_crBackground);
 
     m_editStatus.SetFontStyle(FS_BOLD, 0, true);
     m_editStatus.SetTextColor(m_crText);
@@ -271,13 +279,13 @@ void CUtilitiesDlg::ReplaceRunMessages(const std::string& text) {
 }
 
 void CUtilitiesDlg::ChangeRunMessagesEnd(std::size_t retract, const std::string& text) {
+    // Only the end of the pane changes, unless the pane was blanked
+    // meanwhile. What the pane gives back is read from the text before the
+    // change.
+    if (m_bPaneHoldsRun) ChangePaneEnd(retract, text);
     m_strMessages.erase(m_strMessages.size() - std::min(retract, m_strMessages.size()));
     m_strMessages += text;
-    // Only the end of the pane changes, unless the pane was blanked meanwhile.
-    if (m_bPaneHoldsRun)
-        ChangePaneEnd(retract, text);
-    else
-        ShowPaneText(m_strMessages);
+    if (!m_bPaneHoldsRun) ShowPaneText(m_strMessages);
 }
 
 void CUtilitiesDlg::TellAboutRun(const std::string& text, RunNoticeKind kind) {
@@ -306,19 +314,24 @@ void CUtilitiesDlg::ShowPaneText(const std::string& text) {
     m_bPaneHoldsRun = true;
     m_nPaneRetract = 0;
     m_strPaneBacklog = text;
-    PaneStep();
+    if (!m_bPaneStepping) PaneStep();
 }
 
 void CUtilitiesDlg::ChangePaneEnd(std::size_t retract, const std::string& text) {
-    // What is taken back comes off the text still waiting first.
+    // What is taken back comes off the text still waiting first, then off
+    // the pane: the end of the pane's text is m_strMessages without the
+    // waiting text, and it is counted as the pane counts characters.
     if (retract <= m_strPaneBacklog.size()) {
         m_strPaneBacklog.erase(m_strPaneBacklog.size() - retract);
     } else {
-        m_nPaneRetract += retract - m_strPaneBacklog.size();
+        const std::size_t paneEnd = m_strMessages.size() - std::min(m_strPaneBacklog.size(), m_strMessages.size());
+        const std::size_t taken = std::min(retract - m_strPaneBacklog.size(), paneEnd);
+        m_nPaneRetract +=
+            win::CRichEditControl::CharacterCount(std::string_view(m_strMessages).substr(paneEnd - taken, taken));
         m_strPaneBacklog.clear();
     }
     m_strPaneBacklog += text;
-    // While the step timer runs, the text waits for its turn.
+    // While the timer runs, the text waits for its tick.
     if (!m_bPaneStepping) PaneStep();
 }
 
@@ -327,28 +340,27 @@ void CUtilitiesDlg::PaneStep() {
         StopPaneSteps();
         return;
     }
-    // A piece ends after a line end where it can, never between CR and LF.
+    // The next change waits for a tick, however soon text comes.
+    if (!m_bPaneStepping)
+        m_bPaneStepping = ::SetTimer(GetHwnd(), kPaneStepTimerId, kPaneTimerPeriodMs, nullptr) != 0;
+    // While the engineer drags out a selection, the pane waits for the
+    // mouse button's release.
+    if (m_bPaneStepping && ::GetCapture() == m_editMessages.GetHwnd()) return;
+    // A change ends after a line end where it can, never between CR and LF.
     std::size_t length = m_strPaneBacklog.size();
-    if (length > kPaneStepBytes) {
-        const std::size_t lineEnd = m_strPaneBacklog.rfind("\r\n", kPaneStepBytes - 2);
-        length = lineEnd != std::string::npos && lineEnd > 0 ? lineEnd + 2 : kPaneStepBytes;
+    if (length > kPaneChangeBytes) {
+        const std::size_t lineEnd = m_strPaneBacklog.rfind("\r\n", kPaneChangeBytes - 2);
+        length = lineEnd != std::string::npos && lineEnd > 0 ? lineEnd + 2 : kPaneChangeBytes;
         if (m_strPaneBacklog[length - 1] == '\r') ++length;
     }
-    if (length < m_strPaneBacklog.size() && !m_bPaneStepping)
-        m_bPaneStepping = ::SetTimer(GetHwnd(), kPaneStepTimerId, USER_TIMER_MINIMUM, nullptr) != 0;
     // Without the timer the pane takes everything now: late is better than
     // never.
     if (!m_bPaneStepping) length = m_strPaneBacklog.size();
+    // The pane wraps its lines and keeps the engineer's place: it follows
+    // the newest lines only while its view is at the bottom.
     m_editMessages.ReplaceEnd(m_nPaneRetract, m_strPaneBacklog.substr(0, length));
     m_nPaneRetract = 0;
     m_strPaneBacklog.erase(0, length);
-    if (m_strPaneBacklog.empty()) {
-        StopPaneSteps();
-        // Down to the newest lines once the pane has them all (scrolling a
-        // long text costs time too). The pane wraps its lines, so a sideways
-        // scroll would only hide the start of each of them.
-        m_editMessages.ScrollLines(kMessageScroll);
-    }
 }
 
 void CUtilitiesDlg::StopPaneSteps() {
@@ -445,7 +457,6 @@ HBRUSH CUtilitiesDlg::OnCtlColor(HDC dc, HWND control, UINT kind) {
     case IDC_SYSTEM_LIST:
     case IDC_VERSION_LIST:
     case IDC_FILTER:
-    case IDC_MESSAGES:
         ::SetBkColor(dc, m_crBackground);
         ::SetTextColor(dc, m_crText);
         return m_brush.get();

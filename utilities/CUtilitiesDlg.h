@@ -15,7 +15,7 @@
 #include "utilities/runs/IRunObserver.h"
 #include "window/ComboBox.h"
 #include "window/DialogBase.h"
-#include "window/EditControl.h"
+#include "window/RichEditControl.h"
 #include "window/UniqueHandle.h"
 
 #include <string>
@@ -65,9 +65,11 @@ protected:
     void TellAboutRun(const std::string& text, RunNoticeKind kind) override;
 
     // The message pane: `text` becomes its whole text, or the end of its
-    // text changes. Long texts reach the pane in pieces (PaneStep), a few
-    // kilobytes per tick of the pane step timer, because laying out a wrapped
-    // text costs time for every line it adds.
+    // text changes (ChangePaneEnd reads the text taken back from
+    // m_strMessages, so it comes before m_strMessages changes). The pane
+    // takes text at most once per tick of the pane timer, all that waits in
+    // one change of up to kPaneChangeBytes: each change costs the control
+    // time of its own, and the window answers between the ticks.
     void ShowPaneText(const std::string& text);
     void ChangePaneEnd(std::size_t retract, const std::string& text);
     void PaneStep();
@@ -111,17 +113,19 @@ protected:
     win::CComboBox m_comboVersion;
     win::CControl m_staticVersion;
     CStatusDisplay m_editStatus;
-    win::CEditControl m_editMessages;
+    win::CRichEditControl m_editMessages;
 
     // The current run's message pane text, and whether the pane shows it (it
     // is blanked when another system is chosen).
     std::string m_strMessages;
     bool m_bPaneHoldsRun = false;
-    // What the pane still has to take: characters to drop from its end, then
-    // text to add. The pane's text followed by these is m_strMessages.
+    // What the pane still has to take: characters to drop from its end (as
+    // the pane counts them: a line end is one), then text to add. The pane's
+    // text so changed is m_strMessages.
     std::size_t m_nPaneRetract = 0;
     std::string m_strPaneBacklog;
-    // Whether the pane step timer runs (while text waits for the pane).
+    // Whether the pane timer runs (from a change of the pane until a tick
+    // finds nothing waiting).
     bool m_bPaneStepping = false;
 
     // The chosen operation's name.

@@ -14,8 +14,10 @@ constexpr UINT WM_UTIL_SHOW_TEXT = WM_USER + 6;
 constexpr UINT_PTR kOperationTimerId = 1224;
 constexpr UINT kOperationTimerPeriodMs = 40000;
 
-// The timer on which the window gives the message pane the next piece of a
-// long text. Timer messages come after input and painting, so the window
-// answers the keyboard and the mouse and repaints between the pieces (a
-// message posted for each piece would come before them and shut them out).
+// The timer on which the window gives the message pane the text waiting
+// for it, and its period: the pane takes text at most once a period. Timer
+// messages come after input and painting, so the window answers the
+// keyboard and the mouse and repaints between the changes (a message posted
+// for each change would come before them and shut them out).
 constexpr UINT_PTR kPaneStepTimerId = 1225;
+constexpr UINT kPaneTimerPeriodMs = 100;

@@ -5,7 +5,10 @@
 // the operation names it takes are the Utilities window's button texts.
 #include "resources/resource.h"
 #include "runner/RunnerArguments.h"
+#include "shared/SystemLibrary.h"
 #include "utilities/OperationControls.h"
+#include "window/RichEditControl.h"
+#include "window/UniqueHandle.h"
 
 #include "ConsoleRun.h"
 #include "TestEnvironment.h"
@@ -195,6 +198,8 @@ TEST_F(RunnerProgram, ADeviceChangeOnTwoSystemsWithoutYesLaunchesNothing) {
 // The runner takes an operation by the text of its button: the texts it
 // knows are those of the Utilities window's template.
 TEST(RunnerOperationNames, AreTheButtonTextsOfTheUtilitiesWindow) {
+    // The template's message pane is a control of the rich edit library.
+    const win::UniqueModule paneLibrary(LoadSystemLibrary(win::CRichEditControl::kLibraryName));
     HWND dialog = ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_UTILITIES), nullptr,
                                        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
     ASSERT_NE(dialog, nullptr);

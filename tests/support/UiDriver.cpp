@@ -177,6 +177,79 @@ std::optional<std::string> ToolTipText(HWND control) {
 
 std::string GetItemText(HWND dialog, int id) { return GetText(::GetDlgItem(dialog, id)); }
 
+std::string WithCrLf(const std::string& text) {
+    std::string result;
+    result.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            result += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+std::string GetItemTextCrLf(HWND dialog, int id) { return WithCrLf(GetItemText(dialog, id)); }
+
+PopupMenuInfo WaitForPopupMenu(DWORD processId, DWORD timeoutMs) {
+    const DWORD process = processId == 0 ? ::GetCurrentProcessId() : processId;
+    PopupMenuInfo info;
+    WaitUntil(
+        [&] {
+            for (HWND hwnd = ::FindWindowExA(nullptr, nullptr, "#32768", nullptr); hwnd != nullptr;
+                 hwnd = ::FindWindowExA(nullptr, hwnd, "#32768", nullptr)) {
+                DWORD pid = 0;
+                ::GetWindowThreadProcessId(hwnd, &pid);
+                if (pid != process || !::IsWindowVisible(hwnd)) continue;
+                const auto menu = reinterpret_cast<HMENU>(::SendMessageA(hwnd, MN_GETHMENU, 0, 0));
+                if (menu == nullptr) continue;
+                info.hwnd = hwnd;
+                const int count = ::GetMenuItemCount(menu);
+                for (int position = 0; position < count; ++position) {
+                    char text[256] = "";
+                    ::GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+                    const UINT state = ::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
+                    info.items.push_back({text, (state & (MF_GRAYED | MF_DISABLED)) == 0});
+                }
+                return true;
+            }
+            return false;
+        },
+        timeoutMs);
+    return info;
+}
+
+bool ChoosePopupMenuItem(const PopupMenuInfo& menu, int position) {
+    // The menu's own loop reads the keyboard messages of its thread.
+    for (int step = 0; step <= position; ++step) PressKey(menu.hwnd, VK_DOWN);
+    PressKey(menu.hwnd, VK_RETURN);
+    return WaitUntil([&] { return !::IsWindow(menu.hwnd) || !::IsWindowVisible(menu.hwnd); });
+}
+
+std::string ClipboardText() {
+    std::string text;
+    // Another program (or the system) may hold the clipboard for a moment.
+    if (!WaitUntil([] { return ::OpenClipboard(nullptr) != FALSE; }, 5000)) return text;
+    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
+        if (const auto* chars = static_cast<const char*>(::GlobalLock(data))) {
+            text = chars;
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+bool EmptyTheClipboard() {
+    if (!WaitUntil([] { return ::OpenClipboard(nullptr) != FALSE; }, 5000)) return false;
+    const bool emptied = ::EmptyClipboard() != FALSE;
+    ::CloseClipboard();
+    return emptied;
+}
+
 void SetItemText(HWND dialog, int id, const std::string& text) {
     ::SendMessageA(::GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }

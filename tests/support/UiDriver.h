@@ -52,6 +52,12 @@ std::string GetText(HWND window);
 // no tooltip has the control as a tool.
 std::optional<std::string> ToolTipText(HWND control);
 std::string GetItemText(HWND dialog, int id);
+// `text` with every line end as CR LF: CR LF stays, a CR or LF alone becomes
+// CR LF.
+std::string WithCrLf(const std::string& text);
+// A control's text with CR LF line ends, whichever line ends the control
+// gives (a rich edit control may end its lines with a CR alone).
+std::string GetItemTextCrLf(HWND dialog, int id);
 void SetItemText(HWND dialog, int id, const std::string& text);
 // Moves the focus to a control the way the dialog manager does (WM_NEXTDLGCTL).
 void FocusItem(HWND dialog, int id);
@@ -68,6 +74,26 @@ int ComboSelection(HWND dialog, int id);
 std::string ComboSelectedText(HWND dialog, int id);
 // Selects the item with exactly this text and notifies the dialog (CBN_SELCHANGE).
 bool SelectComboItem(HWND dialog, int id, const std::string& text);
+
+// A pop-up menu of the process while it is shown: its window and its items.
+struct PopupMenuInfo {
+    HWND hwnd = nullptr;
+    struct Item {
+        std::string text;  // with its & marks
+        bool enabled = false;
+    };
+    std::vector<Item> items;
+};
+// The first visible pop-up menu of the process; empty hwnd after the time-out.
+PopupMenuInfo WaitForPopupMenu(DWORD processId = 0, DWORD timeoutMs = kDefaultTimeoutMs);
+// Chooses the item at `position` from the keyboard (arrow keys, then Enter)
+// and waits until the menu has gone.
+bool ChoosePopupMenuItem(const PopupMenuInfo& menu, int position);
+
+// The text on the clipboard (CF_TEXT), empty when there is none; and an
+// empty clipboard.
+std::string ClipboardText();
+bool EmptyTheClipboard();
 
 // Posts the cancel command and waits until the window is gone.
 bool CloseDialog(HWND dialog, DWORD timeoutMs = kDefaultTimeoutMs);

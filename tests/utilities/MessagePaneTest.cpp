@@ -1,10 +1,14 @@
 // The message pane of a run: it shows the whole message file read so far
 // while only what was added travels, a rewritten file shows its new text, a
-// long log is never cut short, and a fast writer never floods the window.
+// long log is never cut short, a fast writer never floods the window, the
+// view and the selection stay where the engineer put them while the log
+// grows, and its menu copies what is selected.
 #include "OperationRunFixture.h"
 
 #include "utilities/CMessagePaneText.h"
 #include "utilities/CRunEventQueue.h"
+
+#include <richedit.h>
 
 namespace {
 
@@ -21,6 +25,87 @@ void AppendMessages(const std::string& text)
     ASSERT_TRUE(::WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
 }
 
+// Lines `first` to `last` of a log, each "log line <n>" and, when `words`,
+// words that make it about 110 bytes long (wrapped in two rows by the pane).
+std::string LogLines(int first, int last, bool words = false)
+{
+    std::string text;
+    for (int line = first; line <= last; ++line) {
+        text += "log line " + std::to_string(line);
+        if (words) text += ": sector written, verified against its checksum, and the next one is on its way now";
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Waits until the pane's text ends with line `number` of LogLines.
+bool PaneEndsWithLine(HWND dialog, int number)
+{
+    const std::string last = " log line " + std::to_string(number);
+    return ui::WaitUntil([&] {
+        const std::string pane = ui::GetItemTextCrLf(dialog, IDC_MESSAGES);
+        const std::size_t start = pane.rfind("\r\n", pane.size() >= 2 ? pane.size() - 3 : 0);
+        const std::string lastLine = pane.substr(start == std::string::npos ? 0 : start + 2);
+        return lastLine.compare(0, last.size(), last) == 0 &&
+               (lastLine.size() == last.size() + 2 || lastLine[last.size()] == ':');
+    }, 20000);
+}
+
+int FirstVisibleLine(HWND pane) { return static_cast<int>(::SendMessageA(pane, EM_GETFIRSTVISIBLELINE, 0, 0)); }
+
+// Whether the newest text of the pane is in view: the start of its last
+// row of text (the row before the empty one after the last line end) lies
+// within the pane.
+bool ShowsNewestLine(HWND pane)
+{
+    const LRESULT rows = ::SendMessageA(pane, EM_GETLINECOUNT, 0, 0);
+    if (rows < 2) return true;
+    const LRESULT start = ::SendMessageA(pane, EM_LINEINDEX, static_cast<WPARAM>(rows - 2), 0);
+    POINTL at{-1, -1};
+    ::SendMessageA(pane, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), start);
+    RECT client{};
+    ::GetClientRect(pane, &client);
+    return at.y >= 0 && at.y < client.bottom;
+}
+
+struct Selection {
+    DWORD start = 0;
+    DWORD end = 0;
+    bool operator==(const Selection& other) const { return start == other.start && end == other.end; }
+};
+
+Selection SelectionOf(HWND pane)
+{
+    Selection selection;
+    ::SendMessageA(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&selection.start),
+                   reinterpret_cast<LPARAM>(&selection.end));
+    return selection;
+}
+
+// Selects the rows `first` to `last` of the pane, as the engineer does with the mouse.
+Selection SelectRows(HWND pane, int first, int last)
+{
+    const LRESULT start = ::SendMessageA(pane, EM_LINEINDEX, static_cast<WPARAM>(first), 0);
+    const LRESULT end = ::SendMessageA(pane, EM_LINEINDEX, static_cast<WPARAM>(last + 1), 0);
+    ::SendMessageA(pane, EM_SETSEL, static_cast<WPARAM>(start), end);
+    return SelectionOf(pane);
+}
+
+// The selected text with CR LF line ends. (The pane is a window of UTF-16
+// text: it answers in UTF-16, however it is asked.)
+std::string SelectedText(HWND pane)
+{
+    const Selection selection = SelectionOf(pane);
+    std::wstring wide(selection.end - selection.start + 1, L'\0');
+    const LRESULT length = ::SendMessageW(pane, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(wide.data()));
+    wide.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    std::string text(wide.size() * 2, '\0');
+    const int bytes = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                                            static_cast<int>(text.size()), nullptr, nullptr);
+    text.resize(bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
+    return ui::WithCrLf(text);
+}
+
 TEST_F(OperationRunTest, PaneFollowsAFileThatGrowsInStepsAndIsThenRewrittenLonger)
 {
     WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
@@ -28,25 +113,25 @@ TEST_F(OperationRunTest, PaneFollowsAFileThatGrowsInStepsAndIsThenRewrittenLonge
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
         const auto paneShows = [&](const std::string& text) {
-            return ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == text; }, 5000);
+            return ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == text; }, 5000);
         };
         // Cut within a line, between CR and LF, and with trailing blanks.
         AppendMessages("\r\nfirst line   \r\nsecond li");
-        ASSERT_TRUE(paneShows("\r\n first line\r\n second li\r\n")) << ui::GetItemText(hwnd, IDC_MESSAGES);
+        ASSERT_TRUE(paneShows("\r\n first line\r\n second li\r\n")) << ui::GetItemTextCrLf(hwnd, IDC_MESSAGES);
         AppendMessages("ne\r");
         // A return at the very end is white space: dropped like the blanks.
-        ASSERT_TRUE(paneShows("\r\n first line\r\n second line\r\n")) << ui::GetItemText(hwnd, IDC_MESSAGES);
+        ASSERT_TRUE(paneShows("\r\n first line\r\n second line\r\n")) << ui::GetItemTextCrLf(hwnd, IDC_MESSAGES);
         AppendMessages("\n\r\n   \r\nthird\r\n");
-        ASSERT_TRUE(paneShows("\r\n first line\r\n second line\r\n third\r\n")) << ui::GetItemText(hwnd, IDC_MESSAGES);
+        ASSERT_TRUE(paneShows("\r\n first line\r\n second line\r\n third\r\n")) << ui::GetItemTextCrLf(hwnd, IDC_MESSAGES);
 
         // Made anew with other, longer text: the pane shows only the new text.
         testenv::WriteFile(kVersionDir + "\\oxaconfig_msg.txt",
                            "a new log that is longer than the one before it\r\nwith two lines\r\n");
         ASSERT_TRUE(paneShows(" a new log that is longer than the one before it\r\n with two lines\r\n"))
-            << ui::GetItemText(hwnd, IDC_MESSAGES);
+            << ui::GetItemTextCrLf(hwnd, IDC_MESSAGES);
         AppendMessages("and one more\r\n");
         EXPECT_TRUE(paneShows(" a new log that is longer than the one before it\r\n with two lines\r\n and one more\r\n"))
-            << ui::GetItemText(hwnd, IDC_MESSAGES);
+            << ui::GetItemTextCrLf(hwnd, IDC_MESSAGES);
     });
 }
 
@@ -74,15 +159,15 @@ TEST_F(OperationRunTest, AtTheOutcomeThePaneHoldsExactlyTheFinalMessageFile)
         ui::RunModal(dialog, [&](HWND hwnd) {
             ASSERT_TRUE(LaunchGetVersion(hwnd));
             ASSERT_TRUE(ui::WaitUntil([&] {
-                return ui::GetItemText(hwnd, IDC_MESSAGES) == " first line is here\r\n second line\r\n";
+                return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == " first line is here\r\n second line\r\n";
             }));
             Cue(kVersionDir, "go");
             ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR ( Error )"));
             CMessagePaneText formatted;
             const std::string expected =
                 formatted.Add(testenv::ReadFile(kVersionDir + "\\oxaconfig_msg.txt")).append;
-            EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == expected; }, 3000))
-                << "pane: " << ui::GetItemText(hwnd, IDC_MESSAGES) << "\nfile as the pane shows it: " << expected;
+            EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == expected; }, 3000))
+                << "pane: " << ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) << "\nfile as the pane shows it: " << expected;
             ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
         });
     }
@@ -109,7 +194,7 @@ TEST_F(OperationRunTest, ATwoMegabyteLogEndsWithItsLastLineInThePane)
         const std::string last = " burn step 19999" + std::string(83, '.') + "\r\n";
         std::string pane;
         ui::WaitUntil([&] {
-            pane = ui::GetItemText(hwnd, IDC_MESSAGES);
+            pane = ui::GetItemTextCrLf(hwnd, IDC_MESSAGES);
             return pane.size() >= last.size() && pane.compare(pane.size() - last.size(), last.size(), last) == 0;
         }, 60000);
         EXPECT_GT(pane.size(), 2000000u);
@@ -151,6 +236,142 @@ TEST_F(OperationRunTest, TheWindowTakesTheKeyboardWhileThePaneLaysOutALongLog)
         closedEarly = shown < log.size();
     });
     EXPECT_TRUE(closedEarly) << "the window closed only once the pane had the whole log";
+}
+
+TEST_F(OperationRunTest, ScrolledUpThePaneKeepsItsPlaceWhileTheLogGrowsAndFollowsItAgainAtTheBottom)
+{
+    WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+    TestUtilitiesDlg dialog(programs);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        HWND pane = ::GetDlgItem(hwnd, IDC_MESSAGES);
+        // Blocks of 300 wrapped lines: more than the pane takes at a time.
+        AppendMessages(LogLines(1, 300, true));
+        ASSERT_TRUE(PaneEndsWithLine(hwnd, 300));
+        EXPECT_TRUE(ShowsNewestLine(pane));
+
+        // The engineer scrolls back to read an earlier line.
+        ::SendMessageA(pane, WM_VSCROLL, SB_TOP, 0);
+        ::SendMessageA(pane, EM_LINESCROLL, 0, 40);
+        const int first = FirstVisibleLine(pane);
+        ASSERT_GT(first, 0);
+        for (int block = 1; block <= 3; ++block) {
+            AppendMessages(LogLines(300 * block + 1, 300 * (block + 1), true));
+            ASSERT_TRUE(PaneEndsWithLine(hwnd, 300 * (block + 1))) << block;
+            EXPECT_EQ(FirstVisibleLine(pane), first) << block;
+            EXPECT_FALSE(ShowsNewestLine(pane)) << block;
+        }
+
+        // Back at the bottom, a page at a time on the scroll bar, the pane
+        // follows the log again.
+        for (int page = 0; page < 1000 && !ShowsNewestLine(pane); ++page)
+            ::SendMessageA(pane, WM_VSCROLL, SB_PAGEDOWN, 0);
+        ::SendMessageA(pane, WM_VSCROLL, SB_PAGEDOWN, 0);
+        AppendMessages(LogLines(1201, 1500, true));
+        ASSERT_TRUE(PaneEndsWithLine(hwnd, 1500));
+        EXPECT_TRUE(ShowsNewestLine(pane));
+        EXPECT_GT(FirstVisibleLine(pane), first);
+    });
+}
+
+TEST_F(OperationRunTest, TheEngineersSelectionSurvivesTheLogGrowing)
+{
+    // Lines selected where the engineer sees them: the last ones, with the
+    // view at the bottom (it follows the log), or the first ones, scrolled
+    // up to them (it stays).
+    struct Case {
+        const char* name;
+        bool atBottom;
+        int firstRow;
+    };
+    for (const Case& test : {Case{"view at the bottom", true, 95}, Case{"view scrolled up", false, 2}}) {
+        SCOPED_TRACE(test.name);
+        WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+        ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
+        TestUtilitiesDlg dialog(programs);
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            ASSERT_TRUE(LaunchGetVersion(hwnd));
+            HWND pane = ::GetDlgItem(hwnd, IDC_MESSAGES);
+            AppendMessages(LogLines(1, 100));
+            ASSERT_TRUE(PaneEndsWithLine(hwnd, 100));
+            if (!test.atBottom) ::SendMessageA(pane, WM_VSCROLL, SB_TOP, 0);
+            const int first = FirstVisibleLine(pane);
+            const Selection selected = SelectRows(pane, test.firstRow, test.firstRow + 2);
+            std::string lines;
+            for (int row = test.firstRow; row <= test.firstRow + 2; ++row)
+                lines += " log line " + std::to_string(row + 1) + "\r\n";
+            ASSERT_EQ(SelectedText(pane), lines);
+
+            AppendMessages(LogLines(101, 3000));
+            ASSERT_TRUE(PaneEndsWithLine(hwnd, 3000));
+            EXPECT_TRUE(SelectionOf(pane) == selected);
+            EXPECT_EQ(SelectedText(pane), lines);
+            if (test.atBottom)
+                EXPECT_TRUE(ShowsNewestLine(pane));
+            else
+                EXPECT_EQ(FirstVisibleLine(pane), first);
+        });
+        for (DWORD pid : started) EndProcess(pid);
+        started.clear();
+    }
+}
+
+TEST_F(OperationRunTest, ThePanesMenuCopiesTheSelectedLinesAndSelectsAll)
+{
+    WriteScript(kVersionDir + "\\getver.exe", "record\nhang\n");
+    TestUtilitiesDlg dialog(programs);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_TRUE(LaunchGetVersion(hwnd));
+        HWND pane = ::GetDlgItem(hwnd, IDC_MESSAGES);
+        AppendMessages("first\r\nsecond\r\nthird\r\nfourth\r\n");
+        const std::string all = " first\r\n second\r\n third\r\n fourth\r\n";
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == all; }))
+            << ui::GetItemTextCrLf(hwnd, IDC_MESSAGES);
+        // A right-click (or the menu key) on the pane.
+        const auto openMenu = [&] {
+            RECT box{};
+            ::GetWindowRect(pane, &box);
+            ::PostMessageA(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane), MAKELPARAM(box.left + 20, box.top + 20));
+            return ui::WaitForPopupMenu();
+        };
+        const auto texts = [](const ui::PopupMenuInfo& menu) {
+            std::vector<std::string> items;
+            for (const auto& item : menu.items) items.push_back(item.text);
+            return items;
+        };
+        const std::vector<std::string> expectedItems{"&Copy", "Select &All"};
+
+        // Nothing selected: nothing to copy.
+        ::SendMessageA(pane, EM_SETSEL, 0, 0);
+        ui::PopupMenuInfo menu = openMenu();
+        ASSERT_NE(menu.hwnd, nullptr);
+        ASSERT_EQ(texts(menu), expectedItems);
+        EXPECT_FALSE(menu.items[0].enabled);
+        EXPECT_TRUE(menu.items[1].enabled);
+        ui::PressKey(menu.hwnd, VK_ESCAPE);
+        ASSERT_TRUE(ui::WaitUntil([&] { return !::IsWindow(menu.hwnd) || !::IsWindowVisible(menu.hwnd); }));
+
+        // Lines two and three selected: Copy puts them on the clipboard.
+        SelectRows(pane, 1, 2);
+        ASSERT_TRUE(ui::EmptyTheClipboard());
+        menu = openMenu();
+        ASSERT_EQ(texts(menu), expectedItems);
+        EXPECT_TRUE(menu.items[0].enabled);
+        ASSERT_TRUE(ui::ChoosePopupMenuItem(menu, 0));
+        EXPECT_TRUE(ui::WaitUntil([] { return ui::WithCrLf(ui::ClipboardText()) == " second\r\n third\r\n"; }, 5000))
+            << ui::ClipboardText();
+
+        // Select All, then Copy: the whole text.
+        menu = openMenu();
+        ASSERT_EQ(texts(menu), expectedItems);
+        ASSERT_TRUE(ui::ChoosePopupMenuItem(menu, 1));
+        EXPECT_EQ(SelectedText(pane), all);
+        menu = openMenu();
+        ASSERT_EQ(texts(menu), expectedItems);
+        ASSERT_TRUE(ui::ChoosePopupMenuItem(menu, 0));
+        EXPECT_TRUE(ui::WaitUntil([&] { return ui::WithCrLf(ui::ClipboardText()) == all; }, 5000))
+            << ui::ClipboardText();
+    });
 }
 
 TEST(RunEventQueue, AtMostOneMessageWaitsAndChangesToThePaneAreJoined)

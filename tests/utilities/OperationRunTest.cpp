@@ -137,8 +137,8 @@ TEST_F(OperationRunTest, ProgressMessagesAndResultReachTheWindow)
         const char* const steps[] = {" first line\r\n", " first line\r\n   second line\r\n",
                                      " first line\r\n   second line\r\n third line\r\n"};
         for (int step = 0; step < 3; ++step) {
-            ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == steps[step]; }))
-                << step << ": " << ui::GetItemText(hwnd, IDC_MESSAGES);
+            ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == steps[step]; }))
+                << step << ": " << ui::GetItemTextCrLf(hwnd, IDC_MESSAGES);
             // Scrolled down to the end, never sideways: the wrapped lines
             // are seen from their first character.
             HWND pane = ::GetDlgItem(hwnd, IDC_MESSAGES);
@@ -149,8 +149,8 @@ TEST_F(OperationRunTest, ProgressMessagesAndResultReachTheWindow)
             Cue(kVersionDir, "go" + std::to_string(step + 1));
         }
         // The rewritten file is shorter: the pane shows it as it is now.
-        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " shorter\r\n"; }))
-            << ui::GetItemText(hwnd, IDC_MESSAGES);
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == " shorter\r\n"; }))
+            << ui::GetItemTextCrLf(hwnd, IDC_MESSAGES);
         Cue(kVersionDir, "go4");
         ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED"));
         EXPECT_TRUE(testenv::FileExists(kVersionDir + "\\oxaconfig_result.txt"));
@@ -164,13 +164,13 @@ TEST_F(OperationRunTest, MessageFileRewrittenWithTheSameSizeIsReadAgain)
     TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
-        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " aaaa\r\n"; }));
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == " aaaa\r\n"; }));
         Cue(kVersionDir, "go");
         ASSERT_TRUE(ui::WaitUntil([&] { return testenv::ReadFile(kVersionDir + "\\oxaconfig_msg.txt") == "bbbb\r\n"; }));
-        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " bbbb\r\n"; }))
-            << ui::GetItemText(hwnd, IDC_MESSAGES);
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == " bbbb\r\n"; }))
+            << ui::GetItemTextCrLf(hwnd, IDC_MESSAGES);
         Cue(kVersionDir, "go2");
-        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " bbbb\r\n cc\r\n"; }));
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == " bbbb\r\n cc\r\n"; }));
         Cue(kVersionDir, "go3");
         ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED"));
     });
@@ -324,12 +324,12 @@ TEST_F(OperationRunTest, AnotherSystemDuringARunBlanksBothTexts)
     TestUtilitiesDlg dialog(programs);
     ui::RunModal(dialog, [&](HWND hwnd) {
         ASSERT_TRUE(LaunchGetVersion(hwnd));
-        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " hello\r\n"; }));
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == " hello\r\n"; }));
         SelectSystem(hwnd, kOtherSystem);
         // The selection's notification is handled on the window's thread.
         EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_STATUS) == " "; }, 3000))
             << ui::GetItemText(hwnd, IDC_STATUS);
-        EXPECT_EQ(ui::GetItemText(hwnd, IDC_MESSAGES), " ");
+        EXPECT_EQ(ui::GetItemTextCrLf(hwnd, IDC_MESSAGES), " ");
     });
 }
 
@@ -401,7 +401,7 @@ TEST_F(OperationRunTest, DoneWhileRunningAsksAndYesClosesWithoutStoppingTheProgr
         ASSERT_TRUE(StatusBecomes(hwnd, kInProgress));
         ASSERT_TRUE(WaitForRecord(kVersionDir));
         pid = static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"]));
-        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES).find("again") != std::string::npos; }));
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES).find("again") != std::string::npos; }));
         ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
         box = ui::WaitForMessageBox();
         ASSERT_NE(box.hwnd, nullptr);

@@ -346,7 +346,7 @@ TEST_F(RunHistoryRecordTest, EachEndOfARunGivesOneLineWithItsOutcomeAndItsMessag
 
         run("record\nmessage waiting for the device\nhang\n");
         ASSERT_TRUE(WaitForRecord(kVersionDir));
-        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES).find("waiting") != std::string::npos; }));
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES).find("waiting") != std::string::npos; }));
         Tick(hwnd);
         ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 3; }));
         EndProcess(static_cast<DWORD>(std::stoul(ReadRecord(kVersionDir)["pid"])));
@@ -458,7 +458,7 @@ TEST_F(RunHistoryRecordTest, ARunLeftRunningIsRecordedAndWhatItWroteLaterIsKeptU
             ChooseOperation(hwnd, IDC_GET_VERSION);
             Execute(hwnd);
             ASSERT_TRUE(WaitForRecord(opsDir));
-            ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " first\r\n"; }));
+            ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == " first\r\n"; }));
             ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
             const ui::MessageBoxInfo box = ui::WaitForMessageBox();
             ASSERT_NE(box.hwnd, nullptr);

@@ -496,8 +496,8 @@ TEST_F(OperationRunTest, AProgressFileHeldWithoutDeleteSharingCountsOnceAndDoesN
 
         // The messages are still followed while the report stays.
         Cue(kVersionDir, "go");
-        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_MESSAGES) == " after the report\r\n"; }))
-            << ui::GetItemText(hwnd, IDC_MESSAGES);
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == " after the report\r\n"; }))
+            << ui::GetItemTextCrLf(hwnd, IDC_MESSAGES);
         ::Sleep(1500);
         // Not counted again: the text stays and the time-out was not restarted.
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), "marker");

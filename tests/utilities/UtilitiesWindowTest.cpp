@@ -269,7 +269,7 @@ TEST_F(UtilitiesWindowTest, TemplateCaptionStylesControlsAndTabOrder) {
             {-1, "Static", "Device Type Filter", {26, 14, 60, 8}},
             {-1, "Static", "Select System:", {116, 14, 58, 8}},
             {IDC_VERSION_LABEL, "Static", "Select Software/Firmware Version:", {103, 184, 116, 8}},
-            {IDC_MESSAGES, "Edit", nullptr, {31, 256, 239, 70}},
+            {IDC_MESSAGES, "RichEdit50W", nullptr, {31, 256, 239, 70}},
         };
         // Template order: the children in creation order.
         HWND child = ::GetWindow(hwnd, GW_CHILD);
@@ -468,7 +468,7 @@ TEST_F(UtilitiesWindowTest, SelectingASystemEnablesItsOperations) {
         }
         EXPECT_FALSE(Enabled(hwnd, IDC_TELNET_CONNECTION));  // chosen although it does not apply
         EXPECT_EQ(ui::GetItemText(hwnd, IDC_STATUS), " ");
-        EXPECT_EQ(ui::GetItemText(hwnd, IDC_MESSAGES), " ");
+        EXPECT_EQ(ui::GetItemTextCrLf(hwnd, IDC_MESSAGES), " ");
         Snapshot state = Probe(hwnd);
         EXPECT_EQ(state.deviceType, "rk7");
         EXPECT_EQ(state.systemDir, "C:\\oxa\\rova-rk701");
@@ -679,8 +679,9 @@ TEST_F(UtilitiesWindowTest, ControlColours) {
             int id;
             UINT message;
         } coloured[] = {{IDC_SYSTEM_LIST, WM_CTLCOLORLISTBOX}, {IDC_VERSION_LIST, WM_CTLCOLOREDIT},
-                        {IDC_FILTER, WM_CTLCOLORLISTBOX},       {IDC_MESSAGES, WM_CTLCOLORSTATIC},
-                        {IDC_STATUS, WM_CTLCOLORSTATIC}};
+                        {IDC_FILTER, WM_CTLCOLORLISTBOX}, {IDC_STATUS, WM_CTLCOLORSTATIC}};
+        // The message pane, a rich edit control, asks for no colours: it
+        // is given them, and its pixels are counted below.
         for (const Case& c : coloured) {
             const DcReply reply = AskDialog(hwnd, c.id, c.message);
             ASSERT_NE(reply.brush, 0) << c.id;

@@ -1,0 +1,208 @@
+#include "window/RichEditControl.h"
+
+#include <richedit.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace win {
+namespace {
+
+// Commands of the menu.
+constexpr UINT kCopyCommand = 1;
+constexpr UINT kSelectAllCommand = 2;
+
+// Owns a menu made with CreatePopupMenu.
+class PopupMenu {
+public:
+    PopupMenu() : m_menu(::CreatePopupMenu()) {}
+    ~PopupMenu() {
+        if (m_menu != nullptr) ::DestroyMenu(m_menu);
+    }
+    PopupMenu(const PopupMenu&) = delete;
+    PopupMenu& operator=(const PopupMenu&) = delete;
+    HMENU get() const { return m_menu; }
+
+private:
+    HMENU m_menu;
+};
+
+}  // namespace
+
+void CRichEditControl::PreSubclassWindow() {
+    // Plain text (one format for all of it) is set while the control is
+    // still empty, as it must be.
+    Send(EM_SETTEXTMODE, TM_PLAINTEXT | TM_SINGLELEVELUNDO | TM_SINGLECODEPAGE);
+    Send(EM_SETUNDOLIMIT, 0);
+    // Without a limit of its own the control takes 32,767 characters.
+    Send(EM_EXLIMITTEXT, 0, INT_MAX);
+}
+
+void CRichEditControl::SetColors(COLORREF text, COLORREF background) {
+    m_textColor = text;
+    m_textColorSet = true;
+    ApplyTextColor();
+    Send(EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(background));
+}
+
+void CRichEditControl::ApplyTextColor() const {
+    if (!m_textColorSet) return;
+    CHARFORMATW format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_COLOR;
+    format.crTextColor = m_textColor;
+    // The text there is, and the text to come.
+    Send(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+    Send(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+}
+
+std::size_t CRichEditControl::CharacterCount(std::string_view text) {
+    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) return text.size();
+    const int characters =
+        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::size_t lineEnds = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i - 1] == '\r' && text[i] == '\n') ++lineEnds;
+    }
+    return characters > 0 ? static_cast<std::size_t>(characters) - lineEnds : text.size() - lineEnds;
+}
+
+std::size_t CRichEditControl::GetLength() const {
+    GETTEXTLENGTHEX request{};
+    request.flags = GTL_NUMCHARS | GTL_PRECISE;
+    request.codepage = 1200;  // UTF-16: characters, not bytes
+    const LRESULT length = Send(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&request));
+    return length > 0 ? static_cast<std::size_t>(length) : 0;
+}
+
+int CRichEditControl::GetFirstVisibleLine() const { return static_cast<int>(Send(EM_GETFIRSTVISIBLELINE)); }
+
+bool CRichEditControl::IsScrolledToBottom() const {
+    // The control's own scroll bar: it scales its range down for long texts,
+    // so this is read from the bar and not from EM_GETSCROLLPOS.
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_ALL;
+    if (!::GetScrollInfo(m_hwnd, SB_VERT, &bar)) return true;
+    // An empty control has a range of one and no page.
+    const int page = std::max(static_cast<int>(bar.nPage), 1);
+    if (bar.nMax <= bar.nMin || page > bar.nMax - bar.nMin) return true;
+    return bar.nPos + page >= bar.nMax;
+}
+
+void CRichEditControl::ScrollToBottom() const {
+    // Down by as many lines as there are: to the bottom. (Not with the
+    // scroll bar's SB_BOTTOM: with it, some versions of the control show a
+    // horizontal scroll bar it does not have.)
+    for (int attempt = 0; attempt < 2 && !IsScrolledToBottom(); ++attempt)
+        Send(EM_LINESCROLL, 0, Send(EM_GETLINECOUNT));
+}
+
+LONG CRichEditControl::ScrollOffset() const {
+    // The first character sits that far above the top of the formatting
+    // rectangle.
+    RECT area{};
+    Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    POINTL first{};
+    Send(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&first), 0);
+    return area.top - first.y;
+}
+
+void CRichEditControl::ReplaceEnd(std::size_t count, const std::string& text) {
+    CHARRANGE selection{};
+    Send(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    const LONG length = static_cast<LONG>(std::min<std::size_t>(GetLength(), LONG_MAX));
+    const LONG start = count < static_cast<std::size_t>(length) ? length - static_cast<LONG>(count) : 0;
+    const bool following = IsScrolledToBottom();
+    const int firstVisible = following ? 0 : GetFirstVisibleLine();
+    const LONG offset = following ? 0 : ScrollOffset();
+
+    // Selecting the end scrolls the view there: nothing is drawn until the
+    // view is back where it belongs.
+    Send(WM_SETREDRAW, FALSE);
+    CHARRANGE end{start, length};
+    Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+    Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+
+    if (selection.cpMin == length && selection.cpMax == length) {
+        const LONG newEnd = static_cast<LONG>(std::min<std::size_t>(GetLength(), LONG_MAX));
+        selection.cpMin = selection.cpMax = newEnd;
+    } else {
+        selection.cpMin = std::min(selection.cpMin, start);
+        selection.cpMax = std::min(selection.cpMax, start);
+    }
+    Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+
+    if (following) {
+        ScrollToBottom();
+    } else {
+        // Back to the same pixel; by whole lines should the control not go
+        // exactly there.
+        POINT back{0, offset};
+        Send(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&back));
+        const int now = GetFirstVisibleLine();
+        if (now != firstVisible) Send(EM_LINESCROLL, 0, firstVisible - now);
+    }
+    Send(WM_SETREDRAW, TRUE);
+    ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+}
+
+LRESULT CRichEditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETFONT: {
+        m_font = reinterpret_cast<HFONT>(wParam);
+        const LRESULT result = Default(message, wParam, lParam);
+        // A new font is a new format: the colour stays the one chosen.
+        ApplyTextColor();
+        return result;
+    }
+    case WM_GETFONT:
+        return m_font != nullptr ? reinterpret_cast<LRESULT>(m_font) : Default(message, wParam, lParam);
+    case WM_CONTEXTMENU:
+        ShowContextMenu(lParam);
+        return 0;
+    default:
+        return Default(message, wParam, lParam);
+    }
+}
+
+void CRichEditControl::ShowContextMenu(LPARAM screenPoint) {
+    // The menu acts on what the reader sees selected: the control takes the
+    // focus, which shows its selection.
+    if (::GetFocus() != m_hwnd) ::SetFocus(m_hwnd);
+    CHARRANGE selection{};
+    Send(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    const LONG length = static_cast<LONG>(std::min<std::size_t>(GetLength(), LONG_MAX));
+
+    POINT at{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    if (screenPoint == -1) {
+        // From the keyboard: at the caret when it is in view, otherwise at
+        // the top left corner.
+        POINTL caret{};
+        Send(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&caret), selection.cpMax);
+        RECT client{};
+        ::GetClientRect(m_hwnd, &client);
+        at = {caret.x, caret.y};
+        if (!::PtInRect(&client, at)) at = {client.left, client.top};
+        ::ClientToScreen(m_hwnd, &at);
+    }
+
+    PopupMenu menu;
+    if (menu.get() == nullptr) return;
+    const bool selected = selection.cpMax > selection.cpMin;
+    const bool allSelected = selection.cpMin <= 0 && selection.cpMax >= length;
+    ::AppendMenuA(menu.get(), MF_STRING | (selected ? 0 : MF_GRAYED), kCopyCommand, "&Copy");
+    ::AppendMenuA(menu.get(), MF_STRING | (length > 0 && !allSelected ? 0 : MF_GRAYED), kSelectAllCommand,
+                  "Select &All");
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
+        menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, m_hwnd, nullptr));
+    if (chosen == kCopyCommand) {
+        Send(WM_COPY);
+    } else if (chosen == kSelectAllCommand) {
+        CHARRANGE all{0, -1};
+        Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+    }
+}
+
+}  // namespace win

@@ -1,0 +1,70 @@
+// A read-only rich edit control that shows a text growing at its end, such
+// as the log of a running program, for reading and copying.
+//
+// Its window class is registered by the system's rich edit library
+// (kLibraryName), which the program loads before a window of the class is
+// made. The wrapper keeps the text plain (one format for all of it), without
+// undo and without a length limit. Text is added at the end only; the view
+// follows the end while it is at the bottom and otherwise stays where the
+// reader scrolled to, and the reader's selection stays as it was. A
+// right-click, or the menu key, opens a menu with Copy and Select All.
+//
+// The control counts a line end as one character, whether it was given as
+// CR LF or a CR alone: counts of characters are the control's
+// (CharacterCount turns a text into that count).
+#pragma once
+
+#include "window/SubclassedControl.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace win {
+
+class CRichEditControl : public CSubclassedControl {
+public:
+    static constexpr const char* kClassName = "RICHEDIT50W";
+    static constexpr const char* kLibraryName = "msftedit.dll";
+
+    // Text drawn in `text` on `background`: all of it, present and to come.
+    void SetColors(COLORREF text, COLORREF background);
+
+    // Takes the last `count` characters off the end and adds `text`, in one
+    // change without undo. The selection is kept (cut short where it reaches
+    // into what was taken off); a caret at the very end stays at the end.
+    // The view shows the new end when it was at the bottom, and otherwise
+    // stays exactly where it was.
+    void ReplaceEnd(std::size_t count, const std::string& text);
+
+    // The number of characters the control makes of `text` (in the
+    // program's code page): each CR LF is one. (The control reads CR CR LF
+    // as one line end too; the texts given to it do not hold that.)
+    static std::size_t CharacterCount(std::string_view text);
+
+    // Characters held.
+    std::size_t GetLength() const;
+    int GetFirstVisibleLine() const;
+    // Whether the view is at the bottom of the text (or the text fits).
+    bool IsScrolledToBottom() const;
+    void ScrollToBottom() const;
+
+protected:
+    void PreSubclassWindow() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void ApplyTextColor() const;
+    // The menu at `screenPoint` (the lParam of WM_CONTEXTMENU: -1 from the keyboard).
+    void ShowContextMenu(LPARAM screenPoint);
+    // How far the text is scrolled down, in pixels.
+    LONG ScrollOffset() const;
+
+    // The font the control was given (the dialog's; not owned): the control
+    // does not tell it back by itself everywhere.
+    HFONT m_font = nullptr;
+    COLORREF m_textColor = 0;
+    bool m_textColorSet = false;
+};
+
+}  // namespace win
