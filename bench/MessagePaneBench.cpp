@@ -15,7 +15,8 @@
 // Side by side, the same figures of a bare edit control and a bare rich edit
 // control of the pane's size, font and colours, with nothing of the program:
 // each given the same lines at the same rate, as the pane takes them (once
-// a tick of the pane's timer, all that was written, at most 32 KB a time);
+// a tick of the pane's timer, all that was written, at most 32 KB a time,
+// the ticks one after the other while more than 32 KB waits);
 // what they cost is the controls' own part. Then how the processor time
 // grows with the lines, and the processor time over a stretch of a run that
 // wrote one line and is then silent (beside the same stretch with the window
@@ -312,7 +313,9 @@ struct BareRun {
 // from the start (all at once for 0), and the control is given them as the
 // window gives its pane text: once a tick, all that is due, at most 32 KB
 // a time, cut after a line end. Its processor time and answers are
-// measured as the window's are.
+// measured as the window's are. (The rich edit control is given the pane's
+// colours; the edit control, which asks its parent for colours and has
+// none, draws in the system's.)
 BareRun MeasureBareControl(BareKind kind, unsigned long lines, unsigned long perSecond, unsigned long bytes,
                            const LOGFONTA& font, SIZE size) {
     std::string text;
@@ -389,6 +392,9 @@ BareRun MeasureBareControl(BareKind kind, unsigned long lines, unsigned long per
                     }
                     ::SendMessageA(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
                     given += length;
+                    // A backlog of more than a whole change goes in one change after the other.
+                    ::SetTimer(nullptr, timer, available - given >= kBareChangeBytes ? USER_TIMER_MINIMUM : kBareTickMs,
+                               nullptr);
                     if (given == text.size()) {
                         const long long lastDue =
                             perSecond == 0 ? start

@@ -503,12 +503,13 @@ void CUtilitiesDlg::PaneStep() {
         StopPaneSteps();
         return;
     }
-    // The next change waits for a tick, however soon text comes.
-    if (!m_bPaneStepping)
-        m_bPaneStepping = ::SetTimer(GetHwnd(), kPaneStepTimerId, kPaneTimerPeriodMs, nullptr) != 0;
     // While the engineer drags out a selection, the pane waits for the
     // mouse button's release.
-    if (m_bPaneStepping && ::GetCapture() == m_editMessages.GetHwnd()) return;
+    if (::GetCapture() == m_editMessages.GetHwnd()) {
+        if (!m_bPaneStepping)
+            m_bPaneStepping = ::SetTimer(GetHwnd(), kPaneStepTimerId, kPaneTimerPeriodMs, nullptr) != 0;
+        if (m_bPaneStepping) return;
+    }
     // A change ends after a line end where it can, never between CR and LF.
     std::size_t length = m_strPaneBacklog.size();
     if (length > kPaneChangeBytes) {
@@ -516,6 +517,11 @@ void CUtilitiesDlg::PaneStep() {
         length = lineEnd != std::string::npos && lineEnd > 0 ? lineEnd + 2 : kPaneChangeBytes;
         if (m_strPaneBacklog[length - 1] == '\r') ++length;
     }
+    // The next change comes a tick after this one, however soon text comes;
+    // a long backlog goes in full changes one after the other (the window
+    // still answers between them: timer messages come last).
+    const UINT period = m_strPaneBacklog.size() - length >= kPaneChangeBytes ? USER_TIMER_MINIMUM : kPaneTimerPeriodMs;
+    m_bPaneStepping = ::SetTimer(GetHwnd(), kPaneStepTimerId, period, nullptr) != 0;
     // Without the timer the pane takes everything now: late is better than
     // never.
     if (!m_bPaneStepping) length = m_strPaneBacklog.size();
