@@ -91,12 +91,14 @@ bool CRichEditControl::IsScrolledToBottom() const {
     return bar.nPos + page >= bar.nMax;
 }
 
-void CRichEditControl::ScrollToBottom() const {
-    // Down by as many lines as there are: to the bottom. (Not with the
-    // scroll bar's SB_BOTTOM: with it, some versions of the control show a
-    // horizontal scroll bar it does not have.)
-    for (int attempt = 0; attempt < 2 && !IsScrolledToBottom(); ++attempt)
-        Send(EM_LINESCROLL, 0, Send(EM_GETLINECOUNT));
+void CRichEditControl::ScrollToBottom(int linesBelow) const {
+    // Down by lines, as far as it goes. (Not with the scroll bar's
+    // SB_BOTTOM: with it, some versions of the control show a horizontal
+    // scroll bar it does not have.) Should the view not reach the bottom,
+    // by as many lines as the control holds.
+    if (IsScrolledToBottom()) return;
+    Send(EM_LINESCROLL, 0, linesBelow);
+    if (!IsScrolledToBottom()) Send(EM_LINESCROLL, 0, Send(EM_GETLINECOUNT));
 }
 
 LONG CRichEditControl::ScrollOffset() const {
@@ -115,27 +117,31 @@ void CRichEditControl::ReplaceEnd(std::size_t count, const std::string& text) {
     const LONG length = static_cast<LONG>(std::min<std::size_t>(GetLength(), LONG_MAX));
     const LONG start = count < static_cast<std::size_t>(length) ? length - static_cast<LONG>(count) : 0;
     const bool following = IsScrolledToBottom();
+    const bool caretAtEnd = selection.cpMin == length && selection.cpMax == length;
     const int firstVisible = following ? 0 : GetFirstVisibleLine();
     const LONG offset = following ? 0 : ScrollOffset();
 
-    // Selecting the end scrolls the view there: nothing is drawn until the
-    // view is back where it belongs.
-    Send(WM_SETREDRAW, FALSE);
+    // Selecting the end scrolls the view there, and selecting again scrolls
+    // it to the selection: unless the view follows a caret at the end (it
+    // goes nowhere else then), nothing is drawn until the view is back where
+    // it belongs.
+    const bool detour = !(following && caretAtEnd);
+    if (detour) Send(WM_SETREDRAW, FALSE);
     CHARRANGE end{start, length};
     Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
     Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 
-    if (selection.cpMin == length && selection.cpMax == length) {
-        const LONG newEnd = static_cast<LONG>(std::min<std::size_t>(GetLength(), LONG_MAX));
-        selection.cpMin = selection.cpMax = newEnd;
-    } else {
+    // A caret at the end is after the new text now, at the new end.
+    if (!caretAtEnd) {
         selection.cpMin = std::min(selection.cpMin, start);
         selection.cpMax = std::min(selection.cpMax, start);
+        Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     }
-    Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
 
     if (following) {
-        ScrollToBottom();
+        // The new text makes at most a line of the view for each of its
+        // characters (and one more for the line the end was on).
+        ScrollToBottom(static_cast<int>(std::min<std::size_t>(text.size() + 1, 1 << 20)));
     } else {
         // Back to the same pixel; by whole lines should the control not go
         // exactly there.
@@ -144,8 +150,10 @@ void CRichEditControl::ReplaceEnd(std::size_t count, const std::string& text) {
         const int now = GetFirstVisibleLine();
         if (now != firstVisible) Send(EM_LINESCROLL, 0, firstVisible - now);
     }
-    Send(WM_SETREDRAW, TRUE);
-    ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    if (detour) {
+        Send(WM_SETREDRAW, TRUE);
+        ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    }
 }
 
 LRESULT CRichEditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

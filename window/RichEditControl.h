@@ -47,7 +47,9 @@ public:
     int GetFirstVisibleLine() const;
     // Whether the view is at the bottom of the text (or the text fits).
     bool IsScrolledToBottom() const;
-    void ScrollToBottom() const;
+    // Scrolls to the bottom, which is at most `linesBelow` lines of the
+    // view further down.
+    void ScrollToBottom(int linesBelow) const;
 
 protected:
     void PreSubclassWindow() override;
