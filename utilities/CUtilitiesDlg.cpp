@@ -35,6 +35,8 @@ constexpr COLORREF kFailureTextColor = RGB(255, 0, 0);
 // Most text given to the message pane at a time: its layout takes well
 // under 100 ms, and fewer, larger changes cost the control less in all.
 constexpr std::size_t kPaneChangeBytes = 32 * 1024;
+// Room left and right of the pane's text, in pixels at 96 DPI.
+constexpr int kPaneTextMargin = 4;
 
 // Why a run is recorded as left running when Windows ends the session.
 const char* const kSessionEndedDetail = "Windows ended the session during the run";
@@ -92,8 +94,10 @@ BOOL CUtilitiesDlg::OnInitDialog() {
     FillFilterList();
     FillSystemList(m_catalogue.systemPath);
 
-    // Blue on the window's grey, like the status line.
+    // Blue on the window's grey, like the status line, with the margins of
+    // an edit control in the window's font.
     m_editMessages.SetColors(m_crText, m_crBackground);
+    m_editMessages.SetTextMargins(kPaneTextMargin);
 
     m_editStatus.SetFontStyle(FS_BOLD, 0, true);
     m_editStatus.SetTextColor(m_crText);
