@@ -8,14 +8,17 @@
 // the window sees the log grow only once or twice.) For each N:
 //  - the processor time of this process (the window and its worker; the
 //    operation program's own time is not counted) from Execute Utility until
-//    the last line is in the pane and the outcome in the status line;
+//    the last line is in the pane and the outcome in the status line, and of
+//    it the time of the window's thread (the window, its pane, the pane's
+//    control);
 //  - the worst and the median time the window takes to answer a message
 //    (WM_NULL) sent to it every 50 ms from another thread over that time;
 //  - the time from the program's last write to the last line in the pane.
 // Side by side, the same figures of a bare edit control and a bare rich edit
 // control of the pane's size, font and colours, with nothing of the program:
 // each given the same lines at the same rate, as the pane takes them (once
-// a tick of the pane's timer, all that was written, at most 32 KB a time);
+// a tick of the pane's timer, all that was written, at most 32 KB a time,
+// the ticks one after the other while more than 32 KB waits);
 // what they cost is the controls' own part. Then how the processor time
 // grows with the lines, and the processor time over a stretch of a run that
 // wrote one line and is then silent (beside the same stretch with the window
@@ -38,6 +41,7 @@
 
 #include <windows.h>
 #include <richedit.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <climits>
@@ -88,6 +92,17 @@ DWORD RunTimeoutMs(unsigned long lines, unsigned long perSecond) {
 double ProcessorSeconds() {
     FILETIME created, exited, kernel, user;
     ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto value = [](const FILETIME& t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(value(kernel) + value(user)) / 1e7;
+}
+
+// The processor time of one thread of this process, in seconds.
+double ThreadSeconds(DWORD threadId) {
+    win::UniqueHandleKernel thread(::OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, threadId));
+    FILETIME created, exited, kernel, user;
+    if (!thread || !::GetThreadTimes(thread.get(), &created, &exited, &kernel, &user)) return 0;
     const auto value = [](const FILETIME& t) {
         return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
     };
@@ -265,6 +280,9 @@ struct LogRun {
     bool completed = false;
     std::string status;
     double processorSeconds = 0;
+    // Of it, the window's thread (the window, its pane and the pane's
+    // control); the rest is the worker's and the measuring's.
+    double windowThreadSeconds = 0;
     double worstAnswerMs = 0;
     double medianAnswerMs = 0;
     size_t answers = 0;
@@ -312,7 +330,9 @@ struct BareRun {
 // from the start (all at once for 0), and the control is given them as the
 // window gives its pane text: once a tick, all that is due, at most 32 KB
 // a time, cut after a line end. Its processor time and answers are
-// measured as the window's are.
+// measured as the window's are. (The rich edit control is given the pane's
+// colours; the edit control, which asks its parent for colours and has
+// none, draws in the system's.)
 BareRun MeasureBareControl(BareKind kind, unsigned long lines, unsigned long perSecond, unsigned long bytes,
                            const LOGFONTA& font, SIZE size) {
     std::string text;
@@ -389,6 +409,9 @@ BareRun MeasureBareControl(BareKind kind, unsigned long lines, unsigned long per
                     }
                     ::SendMessageA(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
                     given += length;
+                    // A backlog of more than a whole change goes in one change after the other.
+                    ::SetTimer(nullptr, timer, available - given >= kBareChangeBytes ? USER_TIMER_MINIMUM : kBareTickMs,
+                               nullptr);
                     if (given == text.size()) {
                         const long long lastDue =
                             perSecond == 0 ? start
@@ -448,6 +471,8 @@ LogRun MeasureLog(unsigned long lines, unsigned long perSecond, unsigned long by
         ::GetWindowRect(pane, &outer);
         run.paneSize = {outer.right - outer.left, outer.bottom - outer.top};
         AnswerProbe probe(hwnd);
+        const DWORD windowThread = ::GetWindowThreadProcessId(hwnd, nullptr);
+        const double windowThreadBefore = ThreadSeconds(windowThread);
         const double processorBefore = ProcessorSeconds();
         ui::ClickItem(hwnd, IDC_EXECUTE);
         long long shownAt = 0;
@@ -471,6 +496,7 @@ LogRun MeasureLog(unsigned long lines, unsigned long perSecond, unsigned long by
             ::Sleep(kPanePollMs);
         }
         run.processorSeconds = ProcessorSeconds() - processorBefore;
+        run.windowThreadSeconds = ThreadSeconds(windowThread) - windowThreadBefore;
         std::vector<double> answers = probe.Stop();
         run.status = StatusText(hwnd);
         if (!answers.empty()) {
@@ -565,8 +591,8 @@ int main(int argc, char** argv) {
     std::printf("Message pane: Get Version in the Utilities window, its program appending lines of about %lu bytes, "
                 "one write each, %s, then its result\n\n",
                 bytes, perSecond == 0 ? "as fast as it can" : (std::to_string(perSecond) + " a second").c_str());
-    std::printf("%8s  %15s  %15s  %15s  %8s  %13s  %s\n", "lines", "processor time", "worst answer",
-                "median answer", "answers", "writing took", "last line written -> shown");
+    std::printf("%8s  %15s  %15s  %15s  %15s  %8s  %13s  %s\n", "lines", "processor time", "window thread",
+                "worst answer", "median answer", "answers", "writing took", "last line written -> shown");
     std::vector<LogRun> runs;
     for (unsigned long lines : counts) {
         const LogRun run = MeasureLog(lines, perSecond, bytes);
@@ -580,8 +606,8 @@ int main(int argc, char** argv) {
             std::snprintf(delay, sizeof delay, "%.3f s", run.lastLineDelaySeconds);
         else
             std::snprintf(delay, sizeof delay, "last line not shown");
-        std::printf("%8lu  %13.3f s  %12.1f ms  %12.1f ms  %8zu  %11.3f s  %s%s%s\n", lines, run.processorSeconds,
-                    run.worstAnswerMs, run.medianAnswerMs, run.answers, run.writingSeconds, delay,
+        std::printf("%8lu  %13.3f s  %13.3f s  %12.1f ms  %12.1f ms  %8zu  %11.3f s  %s%s%s\n", lines,
+                    run.processorSeconds, run.windowThreadSeconds, run.worstAnswerMs, run.medianAnswerMs, run.answers, run.writingSeconds, delay,
                     run.completed ? "" : ", status: ", run.completed ? "" : run.status.c_str());
         std::fflush(stdout);
     }

@@ -29,6 +29,8 @@ constexpr COLORREF kCompletedTextColor = kRunningTextColor;
 // Most text given to the message pane at a time: its layout takes well
 // under 100 ms, and fewer, larger changes cost the control less in all.
 constexpr std::size_t kPaneChangeBytes = 32 * 1024;
+// Room left and right of the pane's text, in pixels at 96 DPI.
+constexpr int kPaneTextMargin = 4;
 
 // Why a run is recorded as left running when Windows ends the session.
 const char* const kSessionEndedDetail = "Windows ended the session during the run";
@@ -88,8 +90,10 @@ BOOL CUtilitiesDlg::OnInitDialog() {
     FillFilterList();
     FillSystemList(m_catalogue.systemPath);
 
-    // Blue on the window's grey, like the status line.
+    // Blue on the window's grey, like the status line, with the margins of
+    // an edit control in the window's font.
     m_editMessages.SetColors(m_crText, m_crBackground);
+    m_editMessages.SetTextMargins(kPaneTextMargin);
 
     m_editStatus.SetFontStyle(FS_BOLD, 0, true);
     m_editStatus.SetTextColor(m_crText);
@@ -340,12 +344,13 @@ void CUtilitiesDlg::PaneStep() {
         StopPaneSteps();
         return;
     }
-    // The next change waits for a tick, however soon text comes.
-    if (!m_bPaneStepping)
-        m_bPaneStepping = ::SetTimer(GetHwnd(), kPaneStepTimerId, kPaneTimerPeriodMs, nullptr) != 0;
     // While the engineer drags out a selection, the pane waits for the
     // mouse button's release.
-    if (m_bPaneStepping && ::GetCapture() == m_editMessages.GetHwnd()) return;
+    if (::GetCapture() == m_editMessages.GetHwnd()) {
+        if (!m_bPaneStepping)
+            m_bPaneStepping = ::SetTimer(GetHwnd(), kPaneStepTimerId, kPaneTimerPeriodMs, nullptr) != 0;
+        if (m_bPaneStepping) return;
+    }
     // A change ends after a line end where it can, never between CR and LF.
     std::size_t length = m_strPaneBacklog.size();
     if (length > kPaneChangeBytes) {
@@ -353,6 +358,11 @@ void CUtilitiesDlg::PaneStep() {
         length = lineEnd != std::string::npos && lineEnd > 0 ? lineEnd + 2 : kPaneChangeBytes;
         if (m_strPaneBacklog[length - 1] == '\r') ++length;
     }
+    // The next change comes a tick after this one, however soon text comes;
+    // a long backlog goes in full changes one after the other (the window
+    // still answers between them: timer messages come last).
+    const UINT period = m_strPaneBacklog.size() - length >= kPaneChangeBytes ? USER_TIMER_MINIMUM : kPaneTimerPeriodMs;
+    m_bPaneStepping = ::SetTimer(GetHwnd(), kPaneStepTimerId, period, nullptr) != 0;
     // Without the timer the pane takes everything now: late is better than
     // never.
     if (!m_bPaneStepping) length = m_strPaneBacklog.size();

@@ -68,8 +68,8 @@ protected:
     // text changes (ChangePaneEnd reads the text taken back from
     // m_strMessages, so it comes before m_strMessages changes). The pane
     // takes text at most once per tick of the pane timer, all that waits in
-    // one change of up to kPaneChangeBytes: each change costs the control
-    // time of its own, and the window answers between the ticks.
+    // one change of up to 32 KB: each change costs the control time of its
+    // own, and the window answers between the ticks.
     void ShowPaneText(const std::string& text);
     void ChangePaneEnd(std::size_t retract, const std::string& text);
     void PaneStep();

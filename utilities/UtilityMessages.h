@@ -15,8 +15,9 @@ constexpr UINT_PTR kOperationTimerId = 1224;
 constexpr UINT kOperationTimerPeriodMs = 40000;
 
 // The timer on which the window gives the message pane the text waiting
-// for it, and its period: the pane takes text at most once a period. Timer
-// messages come after input and painting, so the window answers the
+// for it, and its period: the pane takes text at most once a tick, a period
+// after its last change (sooner only while more than a whole change waits).
+// Timer messages come after input and painting, so the window answers the
 // keyboard and the mouse and repaints between the changes (a message posted
 // for each change would come before them and shut them out).
 constexpr UINT_PTR kPaneStepTimerId = 1225;

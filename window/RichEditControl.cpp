@@ -1,6 +1,9 @@
 #include "window/RichEditControl.h"
 
+#include "window/Dpi.h"
+
 #include <richedit.h>
+#include <vssym32.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -30,6 +33,8 @@ private:
 
 }  // namespace
 
+CRichEditControl::~CRichEditControl() { CloseTheme(); }
+
 void CRichEditControl::PreSubclassWindow() {
     // Plain text (one format for all of it) is set while the control is
     // still empty, as it must be.
@@ -44,6 +49,40 @@ void CRichEditControl::SetColors(COLORREF text, COLORREF background) {
     m_textColorSet = true;
     ApplyTextColor();
     Send(EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(background));
+}
+
+void CRichEditControl::SetTextMargins(int pixelsAt96Dpi) {
+    m_marginAt96Dpi = pixelsAt96Dpi;
+    ApplyTextMargins();
+}
+
+void CRichEditControl::ApplyTextMargins() const {
+    if (m_marginAt96Dpi < 0 || m_hwnd == nullptr) return;
+    // The control's own formatting rectangle (it does not take margins of
+    // its own everywhere: EM_SETMARGINS is not always heeded), narrowed on
+    // both sides within the client area (its own right edge may lie beyond).
+    Send(EM_SETRECTNP, 0, 0);
+    RECT own{};
+    Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&own));
+    RECT client{};
+    ::GetClientRect(m_hwnd, &client);
+    const int margin = ScaleToDpi(m_marginAt96Dpi, WindowDpi(m_hwnd));
+    const LONG inset = std::max<LONG>(0, own.left - client.left);
+    RECT target{own.left + margin, own.top, client.right - inset - margin, client.bottom};
+    target.right = std::max(target.left, target.right);
+    Send(EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&target));
+    // Some versions place the rectangle a pixel off the one given: given
+    // again, corrected by what they made of it.
+    RECT made{};
+    Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&made));
+    const auto within2 = [](LONG a, LONG b) { return a - b <= 2 && b - a <= 2; };
+    if (!::EqualRect(&made, &target) && within2(made.left, target.left) && within2(made.top, target.top) &&
+        within2(made.right, target.right) && within2(made.bottom, target.bottom)) {
+        RECT corrected{2 * target.left - made.left, 2 * target.top - made.top, 2 * target.right - made.right,
+                       2 * target.bottom - made.bottom};
+        Send(EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&corrected));
+    }
+    ::InvalidateRect(m_hwnd, nullptr, TRUE);
 }
 
 void CRichEditControl::ApplyTextColor() const {
@@ -91,12 +130,14 @@ bool CRichEditControl::IsScrolledToBottom() const {
     return bar.nPos + page >= bar.nMax;
 }
 
-void CRichEditControl::ScrollToBottom() const {
-    // Down by as many lines as there are: to the bottom. (Not with the
-    // scroll bar's SB_BOTTOM: with it, some versions of the control show a
-    // horizontal scroll bar it does not have.)
-    for (int attempt = 0; attempt < 2 && !IsScrolledToBottom(); ++attempt)
-        Send(EM_LINESCROLL, 0, Send(EM_GETLINECOUNT));
+void CRichEditControl::ScrollToBottom(int linesBelow) const {
+    // Down by lines, as far as it goes. (Not with the scroll bar's
+    // SB_BOTTOM: with it, some versions of the control show a horizontal
+    // scroll bar it does not have.) Should the view not reach the bottom,
+    // by as many lines as the control holds.
+    if (IsScrolledToBottom()) return;
+    Send(EM_LINESCROLL, 0, linesBelow);
+    if (!IsScrolledToBottom()) Send(EM_LINESCROLL, 0, Send(EM_GETLINECOUNT));
 }
 
 LONG CRichEditControl::ScrollOffset() const {
@@ -115,27 +156,31 @@ void CRichEditControl::ReplaceEnd(std::size_t count, const std::string& text) {
     const LONG length = static_cast<LONG>(std::min<std::size_t>(GetLength(), LONG_MAX));
     const LONG start = count < static_cast<std::size_t>(length) ? length - static_cast<LONG>(count) : 0;
     const bool following = IsScrolledToBottom();
+    const bool caretAtEnd = selection.cpMin == length && selection.cpMax == length;
     const int firstVisible = following ? 0 : GetFirstVisibleLine();
     const LONG offset = following ? 0 : ScrollOffset();
 
-    // Selecting the end scrolls the view there: nothing is drawn until the
-    // view is back where it belongs.
-    Send(WM_SETREDRAW, FALSE);
+    // Selecting the end scrolls the view there, and selecting again scrolls
+    // it to the selection: unless the view follows a caret at the end (it
+    // goes nowhere else then), nothing is drawn until the view is back where
+    // it belongs.
+    const bool detour = !(following && caretAtEnd);
+    if (detour) Send(WM_SETREDRAW, FALSE);
     CHARRANGE end{start, length};
     Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
     Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 
-    if (selection.cpMin == length && selection.cpMax == length) {
-        const LONG newEnd = static_cast<LONG>(std::min<std::size_t>(GetLength(), LONG_MAX));
-        selection.cpMin = selection.cpMax = newEnd;
-    } else {
+    // A caret at the end is after the new text now, at the new end.
+    if (!caretAtEnd) {
         selection.cpMin = std::min(selection.cpMin, start);
         selection.cpMax = std::min(selection.cpMax, start);
+        Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     }
-    Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
 
     if (following) {
-        ScrollToBottom();
+        // The new text makes at most a line of the view for each of its
+        // characters (and one more for the line the end was on).
+        ScrollToBottom(static_cast<int>(std::min<std::size_t>(text.size() + 1, 1 << 20)));
     } else {
         // Back to the same pixel; by whole lines should the control not go
         // exactly there.
@@ -144,8 +189,10 @@ void CRichEditControl::ReplaceEnd(std::size_t count, const std::string& text) {
         const int now = GetFirstVisibleLine();
         if (now != firstVisible) Send(EM_LINESCROLL, 0, firstVisible - now);
     }
-    Send(WM_SETREDRAW, TRUE);
-    ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    if (detour) {
+        Send(WM_SETREDRAW, TRUE);
+        ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    }
 }
 
 LRESULT CRichEditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -153,10 +200,26 @@ LRESULT CRichEditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFONT: {
         m_font = reinterpret_cast<HFONT>(wParam);
         const LRESULT result = Default(message, wParam, lParam);
-        // A new font is a new format: the colour stays the one chosen.
+        // A new font is a new format: the colour stays the one chosen. (A
+        // new font comes with a new DPI: the margins follow it.)
         ApplyTextColor();
+        ApplyTextMargins();
         return result;
     }
+    case WM_SIZE: {
+        const LRESULT result = Default(message, wParam, lParam);
+        ApplyTextMargins();
+        return result;
+    }
+    case WM_NCPAINT:
+        if (PaintThemedBorder(reinterpret_cast<HRGN>(wParam))) return 0;
+        return Default(message, wParam, lParam);
+    case WM_THEMECHANGED:
+        CloseTheme();
+        return Default(message, wParam, lParam);
+    case WM_NCDESTROY:
+        CloseTheme();
+        return Default(message, wParam, lParam);
     case WM_GETFONT:
         return m_font != nullptr ? reinterpret_cast<LRESULT>(m_font) : Default(message, wParam, lParam);
     case WM_CONTEXTMENU:
@@ -165,6 +228,51 @@ LRESULT CRichEditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return Default(message, wParam, lParam);
     }
+}
+
+void CRichEditControl::CloseTheme() {
+    if (m_theme != nullptr) ::CloseThemeData(m_theme);
+    m_theme = nullptr;
+    m_themeOpened = false;
+}
+
+bool CRichEditControl::PaintThemedBorder(HRGN update) {
+    if ((::GetWindowLongPtrA(m_hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) == 0) return false;
+    if (!m_themeOpened) {
+        m_themeOpened = true;
+        m_theme = ::OpenThemeData(m_hwnd, L"Edit");
+    }
+    if (m_theme == nullptr) return false;
+
+    RECT window{};
+    ::GetWindowRect(m_hwnd, &window);
+    const int edgeX = ::GetSystemMetrics(SM_CXEDGE);
+    const int edgeY = ::GetSystemMetrics(SM_CYEDGE);
+    // The rest of the frame, within the border, as the control draws it.
+    const RECT inner{window.left + edgeX, window.top + edgeY, window.right - edgeX, window.bottom - edgeY};
+    HRGN rest = ::CreateRectRgnIndirect(&inner);
+    if (rest != nullptr) {
+        // `update` is in screen coordinates; 1 stands for the whole frame.
+        if (reinterpret_cast<ULONG_PTR>(update) > 1) ::CombineRgn(rest, rest, update, RGN_AND);
+        Default(WM_NCPAINT, reinterpret_cast<WPARAM>(rest), 0);
+        ::DeleteObject(rest);
+    }
+
+    // The border, as a read-only edit control's.
+    HDC dc = ::GetWindowDC(m_hwnd);
+    if (dc == nullptr) return true;
+    RECT whole{0, 0, window.right - window.left, window.bottom - window.top};
+    ::ExcludeClipRect(dc, edgeX, edgeY, whole.right - edgeX, whole.bottom - edgeY);
+    const LONG_PTR style = ::GetWindowLongPtrA(m_hwnd, GWL_STYLE);
+    const int state = !::IsWindowEnabled(m_hwnd) ? ETS_DISABLED
+                      : (style & ES_READONLY) != 0 ? ETS_READONLY
+                      : ::GetFocus() == m_hwnd     ? ETS_FOCUSED
+                                                   : ETS_NORMAL;
+    if (::IsThemeBackgroundPartiallyTransparent(m_theme, EP_EDITTEXT, state))
+        ::DrawThemeParentBackground(m_hwnd, dc, &whole);
+    ::DrawThemeBackground(m_theme, dc, EP_EDITTEXT, state, &whole, nullptr);
+    ::ReleaseDC(m_hwnd, dc);
+    return true;
 }
 
 void CRichEditControl::ShowContextMenu(LPARAM screenPoint) {

@@ -12,9 +12,16 @@
 // The control counts a line end as one character, whether it was given as
 // CR LF or a CR alone: counts of characters are the control's
 // (CharacterCount turns a text into that count).
+//
+// It looks like the program's edit controls: the margins of text chosen with
+// SetTextMargins, and, when the system draws controls with a visual style,
+// its border drawn in the style of an edit control (the rich edit control
+// does not everywhere draw it so by itself).
 #pragma once
 
 #include "window/SubclassedControl.h"
+
+#include <uxtheme.h>
 
 #include <cstddef>
 #include <string>
@@ -27,8 +34,13 @@ public:
     static constexpr const char* kClassName = "RICHEDIT50W";
     static constexpr const char* kLibraryName = "msftedit.dll";
 
+    ~CRichEditControl() override;
+
     // Text drawn in `text` on `background`: all of it, present and to come.
     void SetColors(COLORREF text, COLORREF background);
+    // Room left and right of the text, in pixels at 96 DPI (scaled to the
+    // window's DPI, and kept when the control changes size or font).
+    void SetTextMargins(int pixelsAt96Dpi);
 
     // Takes the last `count` characters off the end and adds `text`, in one
     // change without undo. The selection is kept (cut short where it reaches
@@ -47,7 +59,9 @@ public:
     int GetFirstVisibleLine() const;
     // Whether the view is at the bottom of the text (or the text fits).
     bool IsScrolledToBottom() const;
-    void ScrollToBottom() const;
+    // Scrolls to the bottom, which is at most `linesBelow` lines of the
+    // view further down.
+    void ScrollToBottom(int linesBelow) const;
 
 protected:
     void PreSubclassWindow() override;
@@ -55,6 +69,12 @@ protected:
 
 private:
     void ApplyTextColor() const;
+    void ApplyTextMargins() const;
+    // Draws the border in the edit control's visual style, and the rest of
+    // the frame (the scroll bar) as the control does; false when there is no
+    // visual style to draw it in.
+    bool PaintThemedBorder(HRGN update);
+    void CloseTheme();
     // The menu at `screenPoint` (the lParam of WM_CONTEXTMENU: -1 from the keyboard).
     void ShowContextMenu(LPARAM screenPoint);
     // How far the text is scrolled down, in pixels.
@@ -65,6 +85,11 @@ private:
     HFONT m_font = nullptr;
     COLORREF m_textColor = 0;
     bool m_textColorSet = false;
+    // -1: the control's own margins.
+    int m_marginAt96Dpi = -1;
+    // The edit control's visual style, opened at the first border drawn.
+    HTHEME m_theme = nullptr;
+    bool m_themeOpened = false;
 };
 
 }  // namespace win

@@ -327,11 +327,15 @@ TEST_F(OperationRunTest, ThePanesMenuCopiesTheSelectedLinesAndSelectsAll)
         const std::string all = " first\r\n second\r\n third\r\n fourth\r\n";
         ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == all; }))
             << ui::GetItemTextCrLf(hwnd, IDC_MESSAGES);
-        // A right-click (or the menu key) on the pane.
+        // What a right-click on the selection (on the first line when
+        // nothing is selected) brings the pane. (Mouse input made up by the
+        // test does not always reach the window under Wine.)
         const auto openMenu = [&] {
-            RECT box{};
-            ::GetWindowRect(pane, &box);
-            ::PostMessageA(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane), MAKELPARAM(box.left + 20, box.top + 20));
+            POINTL at{};
+            ::SendMessageA(pane, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), SelectionOf(pane).start);
+            POINT screen{at.x + 3, at.y + 4};
+            ::ClientToScreen(pane, &screen);
+            ::PostMessageA(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane), MAKELPARAM(screen.x, screen.y));
             return ui::WaitForPopupMenu();
         };
         const auto texts = [](const ui::PopupMenuInfo& menu) {
