@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,8 +73,20 @@ public:
         PrintWholeLines();
     }
     void TellAboutRun(const std::string& text, RunNoticeKind) override {
+        // Before the launch a notice is why it was refused (the run's
+        // detail); once the run goes, notices are printed as they come.
         m_notice = text;
-        if (m_record) m_progress.OnStatus(m_system, Utf8FromAnsi(text));
+        if (m_printNotices)
+            m_progress.OnStatus(m_system, Utf8FromAnsi(text));
+        else
+            m_heldNotices.push_back(text);
+    }
+    // The run was launched: the notices held so far (a history that could
+    // not keep the earlier messages, say) are printed, and later ones at once.
+    void PrintNotices() {
+        m_printNotices = true;
+        for (const std::string& notice : m_heldNotices) m_progress.OnStatus(m_system, Utf8FromAnsi(notice));
+        m_heldNotices.clear();
     }
     void RunEnded(const RunRecord& record) override { m_record = record; }
 
@@ -125,6 +138,8 @@ private:
     std::size_t m_printed = 0;
     std::string m_owed;
     std::string m_notice;
+    bool m_printNotices = false;
+    std::vector<std::string> m_heldNotices;
     std::optional<RunRecord> m_record;
 };
 
@@ -264,6 +279,7 @@ SystemRunResult CWindowlessRunEngine::Run(const PlannedRun& planned, IRunProgres
         request.version = planned.version;
         // An interruption that came before the host was known is taken here.
         const bool launched = !m_interrupted && run.Launch(request);
+        if (launched || observer.Record()) observer.PrintNotices();
         if (m_interrupted) run.LeaveRunning(kInterruptedDetail);
 
         // Until the run ends; a refused launch has no run to wait for.
