@@ -78,9 +78,9 @@ int CInstallUtilityApp::CheckPlatform() {
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof(version);
     ::GetVersionExA(&version);
-    const std::string name = UnsupportedPlatformName(version.dwPlatformId, version.dwMinorVersion);
+    const std::string refusal = UnsupportedPlatformText(version.dwPlatformId, version.dwMinorVersion);
     m_dwPlatformId = version.dwPlatformId;
-    if (name.empty()) return 0;
-    win::AppMessageBox("This application is not supported on a " + name + " OS platform");
+    if (refusal.empty()) return 0;
+    win::AppMessageBox(refusal);
     return 1;
 }

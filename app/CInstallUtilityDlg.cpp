@@ -355,11 +355,7 @@ void CInstallUtilityDlg::OnUpdateSystem() {
     window->DoModal();
 }
 
-bool CInstallUtilityDlg::IsNfsServerRunning(DWORD platformId) {
-    CProcessList processes;
-    if (!processes.LoadFunctions(platformId)) return false;
-    return processes.FindProcess("Nfs_serv.EXE");
-}
+bool CInstallUtilityDlg::IsNfsServerRunning(DWORD platformId) { return ::IsNfsServerRunning(platformId); }
 
 bool CInstallUtilityDlg::CheckConfiguration() {
     if (IsFile(m_strConfigurationPath)) return true;

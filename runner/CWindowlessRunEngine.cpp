@@ -18,10 +18,9 @@
 
 namespace {
 
-// The main window's texts for what stops it from opening the Utilities window.
+// The main window's text (a string of its resources) when no NFS server runs.
 const char* const kNfsServerNotRunningText =
     "Can't find NFS SERVER running on this PC....Please start NFS Server before proceeding.";
-const char* const kNfsServerProgram = "Nfs_serv.EXE";
 
 const char kHostClassName[] = "TarselRunHost";
 // Posted to a run's host window: leave the run running and record it.
@@ -211,11 +210,9 @@ std::string CWindowlessRunEngine::WhyNoRunCanStart() {
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof(version);
     ::GetVersionExA(&version);
-    const std::string platform = UnsupportedPlatformName(version.dwPlatformId, version.dwMinorVersion);
-    if (!platform.empty()) return "This application is not supported on a " + platform + " OS platform";
-    CProcessList processes;
-    if (!processes.LoadFunctions(version.dwPlatformId) || !processes.FindProcess(kNfsServerProgram))
-        return kNfsServerNotRunningText;
+    const std::string platformRefusal = UnsupportedPlatformText(version.dwPlatformId, version.dwMinorVersion);
+    if (!platformRefusal.empty()) return platformRefusal;
+    if (!IsNfsServerRunning(version.dwPlatformId)) return kNfsServerNotRunningText;
     return std::string();
 }
 

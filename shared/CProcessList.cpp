@@ -97,3 +97,9 @@ bool CProcessList::FindProcess(const std::string& target) const {
     }
     return found;
 }
+
+bool IsNfsServerRunning(DWORD platformId) {
+    CProcessList processes;
+    if (!processes.LoadFunctions(platformId)) return false;
+    return processes.FindProcess("Nfs_serv.EXE");
+}

@@ -52,3 +52,7 @@ std::string ImagePathByLimitedQuery(DWORD processId);
 // True when a process tail-named `target` ends `path` (case ignored); a path
 // shorter than the target never matches.
 bool PathEndsWith(const std::string& path, const std::string& target);
+
+// True when a process whose executable is "Nfs_serv.EXE" runs: the NFS server
+// that operations need. Never on a platform outside the NT family.
+bool IsNfsServerRunning(DWORD platformId);

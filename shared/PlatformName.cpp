@@ -7,3 +7,9 @@ std::string UnsupportedPlatformName(std::uint32_t platformId, std::uint32_t mino
     if (minorVersion == 10) return "Windows 98";
     return {};
 }
+
+std::string UnsupportedPlatformText(std::uint32_t platformId, std::uint32_t minorVersion) {
+    const std::string name = UnsupportedPlatformName(platformId, minorVersion);
+    if (name.empty()) return {};
+    return "This application is not supported on a " + name + " OS platform";
+}

@@ -8,3 +8,5 @@
 // version 0 or 10); an empty string for every platform that is accepted,
 // Windows ME (minor version 90) and the NT family included.
 std::string UnsupportedPlatformName(std::uint32_t platformId, std::uint32_t minorVersion);
+// The message that refuses to run on such a platform; empty when it is accepted.
+std::string UnsupportedPlatformText(std::uint32_t platformId, std::uint32_t minorVersion);

@@ -1,7 +1,9 @@
 #include "utilities/CResultPoller.h"
 
+#include "history/TextConversion.h"
 #include "utilities/CMessagePaneText.h"
 #include "utilities/CResultProtocol.h"
+#include "utilities/FilesInUse.h"
 #include "utilities/ResultFileText.h"
 
 #include <algorithm>
@@ -38,50 +40,9 @@ struct CResultPoller::Run {
 
 namespace {
 
-// What a look at a file's attributes tells: whether it is there, and its size
-// and last write time. Much cheaper than opening it.
-struct FileStamp {
-    bool exists = false;
-    std::uint64_t size = 0;
-    std::uint64_t writeTime = 0;
-
-    bool operator==(const FileStamp& other) const
-    {
-        return exists == other.exists && size == other.size && writeTime == other.writeTime;
-    }
-    bool operator!=(const FileStamp& other) const { return !(*this == other); }
-};
-
-FileStamp StampOf(const std::string& path)
-{
-    FileStamp stamp;
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    stamp.writeTime =
-        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-    return stamp;
-}
-
-// The whole content of a file, or nothing when it cannot be opened. It is
-// opened with every kind of sharing, so that its writer is never disturbed.
-std::optional<std::string> ReadWhole(const std::string& path)
-{
-    win::UniqueHandleKernel file(::CreateFileA(path.c_str(), GENERIC_READ,
-                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return std::nullopt;
-    std::string content;
-    char buffer[4096];
-    DWORD read = 0;
-    while (::ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
-        content.append(buffer, read);
-    return content;
-}
+// The poller's paths are in the program's code page.
+FileStamp StampOf(const std::string& path) { return ::StampOf(WideFromAnsi(path)); }
+std::optional<std::string> ReadWhole(const std::string& path) { return ReadFileInUse(WideFromAnsi(path)); }
 
 // Follows the progress file. Each report is a new file: the worker takes it
 // over (renames it) before reading, so that a report written meanwhile lands

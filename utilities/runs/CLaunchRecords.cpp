@@ -2,6 +2,7 @@
 
 #include "history/HistoryFileNames.h"
 #include "history/TextConversion.h"
+#include "utilities/FilesInUse.h"
 #include "utilities/LaunchChecks.h"
 
 #include <cctype>
@@ -91,20 +92,8 @@ LaunchRecord Converted(LaunchRecord record, std::string (*convert)(std::string_v
     return record;
 }
 
-std::optional<std::string> ReadSmallFile(const std::wstring& path)
-{
-    win::UniqueHandleKernel file(::CreateFileW(path.c_str(), GENERIC_READ,
-                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return std::nullopt;
-    std::string content;
-    char buffer[4096];
-    DWORD read = 0;
-    while (content.size() < 1024 * 1024 && ::ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
-        content.append(buffer, read);
-    return content;
-}
+// Launch records are a few hundred bytes: anything much longer is no record.
+constexpr std::size_t kMostRecordBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -189,7 +178,7 @@ std::vector<CLaunchRecords::Entry> CLaunchRecords::ReadAll() const
         entry.path = m_folder + "\\" + AnsiFromUtf8(name);
         entry.fileSystemPart = SystemPartOfRecordFileName(name);
         if (const std::optional<std::string> text =
-                ReadSmallFile(WideFromAnsi(m_folder) + L"\\" + std::wstring(found.cFileName))) {
+                ReadFileInUse(WideFromAnsi(m_folder) + L"\\" + std::wstring(found.cFileName), kMostRecordBytes)) {
             if (std::optional<LaunchRecord> record = ParseLaunchRecord(*text))
                 entry.record = Converted(*record, &AnsiFromUtf8);
         } else if (::GetLastError() == ERROR_FILE_NOT_FOUND) {

@@ -3,6 +3,7 @@
 #include "history/RunEnvironment.h"
 #include "history/RunRecord.h"
 #include "history/TextConversion.h"
+#include "utilities/FilesInUse.h"
 #include "utilities/ResultFileText.h"
 
 #include <windows.h>
@@ -15,15 +16,10 @@ constexpr char kUnknownRunName[] = "unknown run";
 
 std::optional<MessagesStamp> StampOfMessages(const std::string& path)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(WideFromAnsi(path).c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    const FileStamp stamp = StampOf(WideFromAnsi(path));
+    if (!stamp.exists)
         return std::nullopt;
-    MessagesStamp stamp;
-    stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    stamp.writeTime = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                      data.ftLastWriteTime.dwLowDateTime;
-    return stamp;
+    return MessagesStamp{stamp.size, stamp.writeTime};
 }
 
 void NoteKeptMessages(LaunchRecord& record, const std::string& path, const std::string& keptName)
