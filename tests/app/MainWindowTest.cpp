@@ -647,6 +647,22 @@ HWND WaitForFolderBrowser(HWND mainWindow) {
     return browser;
 }
 
+// The name of the folder the browser's tree has chosen, or "" before it has.
+std::string ChosenFolderName(HWND browser) {
+    HWND tree = ::FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+    if (tree == nullptr) return {};
+    const HTREEITEM chosen = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (chosen == nullptr) return {};
+    char text[MAX_PATH] = "";
+    TVITEMA item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = chosen;
+    item.pszText = text;
+    item.cchTextMax = MAX_PATH;
+    if (!::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return {};
+    return text;
+}
+
 // Browse opens at the directory in the field when there is one, so that OK
 // at once keeps it; otherwise where the browser begins by itself (the
 // Desktop), as OK at once shows.
@@ -676,7 +692,13 @@ TEST_F(MainWindowTest, FolderBrowserOpensAtTheDirectoryInTheField) {
             ui::ClickItem(hwnd, IDC_BROWSE);
             HWND browser = WaitForFolderBrowser(hwnd);
             ASSERT_NE(browser, nullptr) << c.typed;
-            ::Sleep(300);  // let the browser fill its tree and choose its folder
+            // The browser fills its tree and chooses the start folder before
+            // OK; at the Desktop it chooses none.
+            const std::string name = c.picked.substr(c.picked.find_last_of('\\') + 1);
+            if (c.picked != desktop)
+                ui::WaitUntil([&] { return ChosenFolderName(browser) == name; }, 5000);
+            else
+                ::Sleep(300);
             ::PostMessageA(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             ASSERT_TRUE(ui::WaitUntil([&] { return !::IsWindow(browser); })) << c.typed;
             EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_INSTALL_DIR) == c.picked; }))
