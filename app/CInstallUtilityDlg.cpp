@@ -10,7 +10,7 @@
 #include "app/RunningCopyWindow.h"
 #include "app/SettingsPath.h"
 #include "history/RunHistoryMenu.h"
-#include "history/TextConversion.h"
+#include "window/TextConversion.h"
 #include "install/CInstallAppsDlg.h"
 #include "install/CInstallSystemDlg.h"
 #include "install/CUpdateSystemDlg.h"

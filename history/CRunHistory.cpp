@@ -1,7 +1,7 @@
 #include "history/CRunHistory.h"
 
 #include "history/RunEnvironment.h"
-#include "history/TextConversion.h"
+#include "window/TextConversion.h"
 #include "window/UniqueHandle.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "history/CMappedFile.h"
 #include "history/HistoryFileNames.h"
-#include "history/TextConversion.h"
+#include "window/TextConversion.h"
 #include "resources/resource.h"
 #include "shared/SystemName.h"
 #include "window/AppMessageBox.h"

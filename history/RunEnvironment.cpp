@@ -1,6 +1,6 @@
 #include "history/RunEnvironment.h"
 
-#include "history/TextConversion.h"
+#include "window/TextConversion.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "history/CRunHistory.h"
 #include "history/HistoryFileNames.h"
-#include "history/TextConversion.h"
+#include "window/TextConversion.h"
 #include "runner/RunReport.h"
 #include "shared/CProcessList.h"
 #include "shared/PlatformName.h"

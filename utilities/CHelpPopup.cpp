@@ -96,7 +96,7 @@ bool CHelpPopup::ShowOwnPopup(HWND owner, const std::string& text, POINT at)
         wc.style = CS_SAVEBITS;
         wc.lpfnWndProc = &CHelpPopup::WindowProc;
         wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = kWindowClass;
         return ::RegisterClassExA(&wc);
     }();

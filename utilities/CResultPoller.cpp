@@ -1,6 +1,6 @@
 #include "utilities/CResultPoller.h"
 
-#include "history/TextConversion.h"
+#include "window/TextConversion.h"
 #include "utilities/CMessagePaneText.h"
 #include "utilities/CResultProtocol.h"
 #include "utilities/FilesInUse.h"

@@ -8,7 +8,7 @@
 
 namespace win {
 
-// The text of `error` (a GetLastError code) without its trailing line end,
+// The text of `error` (a GetLastError code), in UTF-8, without its trailing line end,
 // or "error <code>" when the system has none.
 std::string SystemErrorText(DWORD error);
 

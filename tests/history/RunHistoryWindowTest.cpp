@@ -7,7 +7,7 @@
 #include "app/CInstallUtilityDlg.h"
 #include "history/CRunHistoryDlg.h"
 #include "history/HistoryFileNames.h"
-#include "history/TextConversion.h"
+#include "window/TextConversion.h"
 #include "resources/resource.h"
 
 #include "ModalRunner.h"

@@ -6,7 +6,7 @@
 #include "history/CRunHistory.h"
 #include "history/RunEnvironment.h"
 #include "history/RunHistoryReader.h"
-#include "history/TextConversion.h"
+#include "window/TextConversion.h"
 
 #include "TestEnvironment.h"
 #include "UiDriver.h"

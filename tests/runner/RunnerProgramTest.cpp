@@ -217,7 +217,7 @@ std::string ManifestOf(const std::string& program) {
         ::LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (module == nullptr) return {};
     std::string text;
-    if (HRSRC found = ::FindResourceA(module, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST)) {
+    if (HRSRC found = ::FindResourceW(module, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST)) {
         if (HGLOBAL loaded = ::LoadResource(module, found))
             text.assign(static_cast<const char*>(::LockResource(loaded)), ::SizeofResource(module, found));
     }

@@ -8,7 +8,7 @@
 #include "history/CRunHistory.h"
 #include "history/HistoryFileNames.h"
 #include "history/RunEnvironment.h"
-#include "history/TextConversion.h"
+#include "window/TextConversion.h"
 #include "window/UniqueHandle.h"
 
 #include <thread>

@@ -1,7 +1,7 @@
 #include "utilities/runs/CLaunchRecords.h"
 
 #include "history/HistoryFileNames.h"
-#include "history/TextConversion.h"
+#include "window/TextConversion.h"
 #include "utilities/FilesInUse.h"
 #include "utilities/LaunchChecks.h"
 

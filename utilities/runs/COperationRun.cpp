@@ -2,7 +2,7 @@
 
 #include "history/KeptMessagesHeader.h"
 #include "history/RunEnvironment.h"
-#include "history/TextConversion.h"
+#include "window/TextConversion.h"
 #include "utilities/LaunchChecks.h"
 #include "utilities/OperationLaunch.h"
 #include "utilities/OperationStarter.h"

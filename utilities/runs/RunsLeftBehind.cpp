@@ -2,7 +2,7 @@
 
 #include "history/RunEnvironment.h"
 #include "history/RunRecord.h"
-#include "history/TextConversion.h"
+#include "window/TextConversion.h"
 #include "utilities/FilesInUse.h"
 #include "utilities/ResultFileText.h"
 

@@ -1,6 +1,7 @@
-#include "history/TextConversion.h"
+#include "window/TextConversion.h"
 
-#include <cstdio>
+#include "shared/FileText.h"
+#include "window/SystemErrorText.h"
 
 namespace {
 
@@ -33,20 +34,23 @@ std::string Utf8FromAnsi(std::string_view text) { return Utf8FromWide(WideFromAn
 std::string AnsiFromWide(std::wstring_view text) { return FromWide(CP_ACP, text); }
 std::string AnsiFromUtf8(std::string_view text) { return AnsiFromWide(WideFromUtf8(text)); }
 
+std::string Utf8FromWide(const wchar_t* text) { return text == nullptr ? std::string() : Utf8FromWide(std::wstring_view(text)); }
+
+bool FitsAnsiCodePage(std::string_view text) {
+    const std::wstring wide = WideFromUtf8(text);
+    if (wide.empty()) return true;
+    // Without best-fit mapping a missing character is replaced by the
+    // default character and reported, instead of by a look-alike.
+    BOOL usedDefault = FALSE;
+    const int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                             nullptr, 0, nullptr, &usedDefault);
+    return length > 0 && !usedDefault;
+}
+
+std::string Utf8FromFileBytes(std::string_view bytes) { return Utf8FromFileText(bytes, Utf8FromAnsi); }
+
 std::string SystemErrorText(DWORD error) {
-    char* buffer = nullptr;
-    const DWORD length = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-        0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text;
-    if (length > 0 && buffer != nullptr) text.assign(buffer, length);
-    if (buffer != nullptr) ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.'))
-        text.pop_back();
-    if (text.empty()) {
-        char fallback[32];
-        std::snprintf(fallback, sizeof fallback, "error %lu", static_cast<unsigned long>(error));
-        text = fallback;
-    }
+    std::string text = win::SystemErrorText(error);
+    if (!text.empty() && text.back() == '.') text.pop_back();
     return text;
 }
