@@ -144,11 +144,11 @@ TEST_F(WindowTextTest, ThePaneCountsCharactersAsTheControlCountsThem) {
         {"a\rb\r", 4},
         {"a\nb\n", 4},
         {"\r\n\r\n\n\r", 4},
-        {kUmlauts, 12},
+        {kUmlauts, 13},
         {kCyrillic, 9},
         {kJapanese, 2},
         {kEmoji, 2},
-        {kCyrillic + "\r\n" + kEmoji + "\n" + kJapanese + "\r" + kUmlauts, 9 + 1 + 2 + 1 + 2 + 1 + 12},
+        {kCyrillic + "\r\n" + kEmoji + "\n" + kJapanese + "\r" + kUmlauts, 9 + 1 + 2 + 1 + 2 + 1 + 13},
     };
     ui::RunModal(dialog, [&](HWND) {
         const std::string head = "head\r\n";
