@@ -220,6 +220,7 @@ TEST_F(ProfileFileTest, ListsAndCutValuesAreReadAsTheProfileFunctionsReadThem) {
         "[First]\r\nalpha=1\r\nbeta = 22\r\n[Second]\r\ngamma=333\r\n",
         "  [ First ]  \r\n\tAlpha=\" x \"\r\n[second]\r\n",
         "[SAVED_SOURCE_PATH]\r\nSource=D:\\install4400\\with a longer name\r\nOther=2\r\n",
+        "[First]\r\n; note=1\r\nbare line\r\n\r\nalpha=1\r\n[First]\r\nbeta=2\r\n",
     };
     struct Read {
         const char* section;
