@@ -74,7 +74,8 @@ TEST_F(WindowTextTest, TextsOfEveryScriptReachTheControlsAndComeBack) {
             const int index = dialog.versions.AddString(text);
             ASSERT_GE(index, 0) << text;
             EXPECT_EQ(dialog.versions.GetItemText(index), text);
-            dialog.versions.SetCurSel(index);
+            dialog.versions.SetCurSel(-1);
+            EXPECT_EQ(dialog.versions.SelectString(text), index) << text;
             EXPECT_EQ(dialog.versions.GetSelectedText(), text);
         }
     });
