@@ -1,5 +1,7 @@
 #include "app/AbsoluteDirectory.h"
 
+#include "window/TextConversion.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -15,11 +17,12 @@ bool HasDrive(const std::string& path) {
 
 // The system's full path of `path`; `path` itself when there is none.
 std::string FullPath(const std::string& path) {
-    std::vector<char> buffer(MAX_PATH);
+    const std::wstring wide = WideFromUtf8(path);
+    std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD length = ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        const DWORD length = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
         if (length == 0) return path;
-        if (length < buffer.size()) return std::string(buffer.data(), length);
+        if (length < buffer.size()) return Utf8FromWide(std::wstring_view(buffer.data(), length));
         buffer.resize(length + 1);
     }
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-// `directory` as an absolute path. A relative one ("install4400",
+// `directory` (UTF-8) as an absolute path. A relative one ("install4400",
 // "..\install4400") is taken from `baseDirectory`; one that starts at a
 // root or names a drive keeps it; "." and ".." parts are resolved, a
 // trailing backslash stays. An empty text stays empty; a network path

@@ -35,7 +35,7 @@ bool CInstallUtilityApp::InitInstance() {
     ::InitCommonControlsEx(&controls);
 
     if (AnotherCopyRuns()) {
-        ::MessageBoxA(nullptr, "Another instance is running!", nullptr, MB_OK);
+        ::MessageBoxW(nullptr, L"Another instance is running!", nullptr, MB_OK);
         // The user is shown the copy that runs: its window may lie behind
         // others, or be minimised. None is found while that copy is still
         // starting, or is itself showing this refusal.
@@ -75,9 +75,9 @@ void CInstallUtilityApp::PruneHistory() {
 }
 
 int CInstallUtilityApp::CheckPlatform() {
-    OSVERSIONINFOA version{};
+    OSVERSIONINFOW version{};
     version.dwOSVersionInfoSize = sizeof(version);
-    ::GetVersionExA(&version);
+    ::GetVersionExW(&version);
     const std::string refusal = UnsupportedPlatformText(version.dwPlatformId, version.dwMinorVersion);
     m_dwPlatformId = version.dwPlatformId;
     if (refusal.empty()) return 0;

@@ -27,6 +27,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <utility>
@@ -53,9 +54,16 @@ std::string SaveFailedMessage(const std::string& settingsPath, const std::string
 const char* const kNoConfigurationToSaveIn =
     "there is no configuration file there yet, and the install directory is kept in it";
 
+DWORD AttributesOf(const std::string& path) { return ::GetFileAttributesW(WideFromUtf8(path).c_str()); }
+
 bool IsFile(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -79,9 +87,9 @@ std::string NoConfigurationMessage(const std::string& folder, const std::string&
 }
 
 // The folder browser's callback: once it is ready, it selects the folder
-// whose path `data` points to.
+// whose path (a wide string) `data` points to.
 int CALLBACK SelectStartFolder(HWND browser, UINT message, LPARAM, LPARAM data) {
-    if (message == BFFM_INITIALIZED) ::SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, data);
+    if (message == BFFM_INITIALIZED) ::SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, data);
     return 0;
 }
 
@@ -112,15 +120,15 @@ BOOL CInstallUtilityDlg::OnInitDialog() {
     if (HMENU systemMenu = ::GetSystemMenu(GetHwnd(), FALSE)) {
         const std::string about = win::LoadResourceString(IDS_ABOUTBOX);
         if (!about.empty()) {
-            ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-            ::AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
+            ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+            ::AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, WideFromUtf8(about).c_str());
         }
     }
     AppendRunHistoryMenuItem(GetHwnd());
     if (HMENU systemMenu = ::GetSystemMenu(GetHwnd(), FALSE)) {
         const std::string openFolder = win::LoadResourceString(IDS_OPEN_CONFIGURATION_FOLDER);
         if (!openFolder.empty())
-            ::AppendMenuA(systemMenu, MF_STRING, IDM_OPEN_CONFIGURATION_FOLDER, openFolder.c_str());
+            ::AppendMenuW(systemMenu, MF_STRING, IDM_OPEN_CONFIGURATION_FOLDER, WideFromUtf8(openFolder).c_str());
     }
     m_hIcon.SetOn(GetHwnd());
 
@@ -195,11 +203,10 @@ void CInstallUtilityDlg::OnSysCommand(WPARAM) {
 
 void CInstallUtilityDlg::OnOpenConfigurationFolder() {
     const std::string folder = FolderOf(m_strSettingsPath);
-    const DWORD attributes = ::GetFileAttributesA(folder.c_str());
     std::string failure;
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    if (!IsDirectory(folder))
         failure = "It does not exist.";
-    else if (std::string reason = m_openFolder(Utf8FromAnsi(folder)); !reason.empty())
+    else if (std::string reason = m_openFolder(folder); !reason.empty())
         failure = reason + ".";
     if (!failure.empty())
         win::AppMessageBox("The configuration folder could not be opened:\n" + folder + "\n\n" + failure,
@@ -208,7 +215,7 @@ void CInstallUtilityDlg::OnOpenConfigurationFolder() {
 
 void CInstallUtilityDlg::OnPaint() {
     win::PaintContext paint(GetHwnd());
-    ::SendMessageA(GetHwnd(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(paint.dc()), 0);
+    ::SendMessageW(GetHwnd(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(paint.dc()), 0);
     RECT client{};
     ::GetClientRect(GetHwnd(), &client);
     const int x = (client.right - client.left - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
@@ -282,33 +289,32 @@ std::string CInstallUtilityDlg::BrowseStartFolder() const {
     const std::string typed = DirectoryFromText(m_editInstallDir.GetText());
     if (typed.empty()) return {};
     const std::string directory = TakenDirectory(typed);
-    const DWORD attributes = ::GetFileAttributesA(directory.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return {};
-    return directory;
+    return IsDirectory(directory) ? directory : std::string();
 }
 
 void CInstallUtilityDlg::OnBrowse() {
     // The browser opens at the directory in the field, when there is one:
     // the next folder wanted is mostly beside it or below it.
-    const std::string startFolder = BrowseStartFolder();
-    BROWSEINFOA browse{};
+    const std::wstring startFolder = WideFromUtf8(BrowseStartFolder());
+    BROWSEINFOW browse{};
     // Owned by this window, so the main window waits while the browser is open.
     browse.hwndOwner = GetHwnd();
-    browse.lpszTitle = "Pick the Install Directory";
+    browse.lpszTitle = L"Pick the Install Directory";
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
     if (!startFolder.empty()) {
         browse.lpfn = &SelectStartFolder;
         browse.lParam = reinterpret_cast<LPARAM>(startFolder.c_str());
     }
-    PIDLIST_ABSOLUTE item = ::SHBrowseForFolderA(&browse);
+    PIDLIST_ABSOLUTE item = ::SHBrowseForFolderW(&browse);
     if (item == nullptr) return;
 
-    char path[MAX_PATH] = "";
-    const bool picked = ::SHGetPathFromIDListA(item, path) != FALSE;
+    wchar_t widePath[MAX_PATH] = L"";
+    const bool picked = ::SHGetPathFromIDListW(item, widePath) != FALSE;
     ::CoTaskMemFree(item);
     if (!picked) return;
 
-    std::printf("Selected Folder: %s\n", path);
+    const std::string path = Utf8FromWide(widePath);
+    std::printf("Selected Folder: %s\n", path.c_str());
     std::fflush(stdout);
     m_editInstallDir.SetText(path);
     SaveInstallDirectory(path);
@@ -318,7 +324,8 @@ void CInstallUtilityDlg::OnBrowse() {
 bool CInstallUtilityDlg::CheckDeviceTypesFile(const std::string& fileName) {
     std::string directory;
     m_app.GetInstallDirectory(directory);
-    std::ifstream file(directory + "\\" + fileName);
+    // By its wide path: a std::string path would be taken in the ANSI code page.
+    std::ifstream file(std::filesystem::path(WideFromUtf8(directory + "\\" + fileName)));
     if (file.is_open()) return true;
     win::AppMessageBox("The file oxadevicetypes.dat won't open. Check install Directory source.");
     return false;

@@ -1,16 +1,10 @@
 #include "app/CProfileFile.h"
 
 #include "app/CSettingsWriter.h"
+#include "app/ProfileText.h"
+#include "app/SettingsFile.h"
 
-#include <windows.h>
-
-#include <cstring>
-#include <vector>
-
-namespace {
-// Null for an empty section or key: the profile functions then list names.
-const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
-}  // namespace
+#include <cstdlib>
 
 CProfileFile::CProfileFile(const std::string& fileName, int bufferSize) : fileName(fileName), bufferSize(bufferSize) {}
 
@@ -21,24 +15,11 @@ bool CProfileFile::GetString(const std::string& section, const std::string& key,
 
 bool CProfileFile::GetString(const std::string& section, const std::string& key, std::string& value,
                              const std::string& defaultText, int size) const {
-    // The two sentinel bytes need a buffer of at least two.
     if (size < 2) return false;
-    std::vector<char> buffer(static_cast<size_t>(size), '\0');
-    buffer[buffer.size() - 2] = 'x';
-    buffer[buffer.size() - 1] = 'x';
-    const DWORD copied = ::GetPrivateProfileStringA(OrNull(section), OrNull(key), defaultText.c_str(), buffer.data(),
-                                                    static_cast<DWORD>(size), fileName.c_str());
-    // Only a list that filled the buffer ends in two NULs. Some
-    // implementations write just the first of them, so a list read that
-    // reports size-2 characters counts as cut short too.
-    const bool listRead = section.empty() || key.empty();
-    const bool filled = (buffer[buffer.size() - 2] == '\0' && buffer[buffer.size() - 1] == '\0') ||
-                        (listRead && copied == static_cast<DWORD>(size - 2));
-    const bool complete = !filled;
-    const void* end = std::memchr(buffer.data(), '\0', buffer.size());
-    const size_t length = end ? static_cast<const char*>(end) - buffer.data() : buffer.size();
-    value.assign(buffer.data(), length);
-    return complete;
+    const ProfileRead read =
+        ReadProfileString(ReadSettingsFileText(fileName), section, key, defaultText, static_cast<std::size_t>(size));
+    value = read.value;
+    return read.complete;
 }
 
 bool CProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) const {
@@ -46,7 +27,10 @@ bool CProfileFile::WriteString(const std::string& section, const std::string& ke
 }
 
 unsigned int CProfileFile::GetInt(const std::string& section, const std::string& key, int defaultValue) const {
-    return ::GetPrivateProfileIntA(section.c_str(), key.c_str(), defaultValue, fileName.c_str());
+    const std::optional<std::string> text = ReadProfileValue(ReadSettingsFileText(fileName), section, key);
+    if (!text || text->empty()) return static_cast<unsigned int>(defaultValue);
+    // The number the value starts with; 0 when it starts with none.
+    return static_cast<unsigned int>(std::strtol(text->c_str(), nullptr, 10));
 }
 
 bool CProfileFile::WriteInt(const std::string& section, const std::string& key, int value) const {

@@ -5,6 +5,11 @@
 // old one with only the entry's line changed (ProfileText.h), and it replaces
 // the file atomically (a temporary file beside it, then a replace), so that
 // the old or the new file is always complete, whatever happens meanwhile.
+//
+// Texts and the path are UTF-8. The file keeps its encoding while the value
+// fits it (ProfileText.h, SettingsFileWithValue): a file in the ANSI code
+// page stays so for older programs that read it, and becomes UTF-8 with a
+// byte-order mark only for a value the code page cannot hold.
 #pragma once
 
 #include <string>

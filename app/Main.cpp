@@ -12,7 +12,8 @@ namespace {
 CInstallUtilityApp theApp(kInstanceMutexName);
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+// The command line is not read (the program takes no arguments).
+int WINAPI WinMain(HINSTANCE, HINSTANCE, char*, int) {
     LoadLibrariesFromSystemDirectoryOnly();
     theApp.InitInstance();
     return 0;

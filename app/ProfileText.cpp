@@ -1,5 +1,7 @@
 #include "app/ProfileText.h"
 
+#include "shared/FileText.h"
+
 #include <cstddef>
 
 namespace {
@@ -132,6 +134,73 @@ std::optional<std::string> ReadProfileValue(const std::string& content, const st
     return EntryValue(place.entry->text);
 }
 
+std::vector<std::string> ProfileSectionNames(const std::string& content) {
+    std::vector<std::string> names;
+    for (std::size_t start = FirstLineStart(content); start < content.size();) {
+        const Line line = LineAt(content, start);
+        start = line.Next();
+        if (const std::optional<std::string> name = SectionName(line.text)) names.push_back(*name);
+    }
+    return names;
+}
+
+std::vector<std::string> ProfileKeyNames(const std::string& content, const std::string& section) {
+    std::vector<std::string> keys;
+    bool inSection = false;
+    for (std::size_t start = FirstLineStart(content); start < content.size();) {
+        const Line line = LineAt(content, start);
+        start = line.Next();
+        if (const std::optional<std::string> name = SectionName(line.text)) {
+            // Only the first section of the name counts.
+            if (inSection) break;
+            inSection = SameName(*name, section);
+            continue;
+        }
+        if (!inSection) continue;
+        const std::string key = EntryKey(line.text);
+        if (!key.empty() && key.front() != ';' && EntryValue(line.text)) keys.push_back(key);
+    }
+    return keys;
+}
+
+std::string CutBetweenCharacters(const std::string& text, std::size_t size) {
+    if (text.size() <= size) return text;
+    std::size_t cut = size;
+    // Back to the first byte of the character the cut falls in.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
+ProfileRead ReadProfileString(const std::string& content, const std::string& section, const std::string& key,
+                              const std::string& defaultText, std::size_t size) {
+    ProfileRead read;
+    if (size < 2) {
+        read.complete = false;
+        return read;
+    }
+    if (!section.empty() && !key.empty()) {
+        read.value = CutBetweenCharacters(ReadProfileValue(content, section, key).value_or(defaultText), size - 1);
+        return read;
+    }
+    // A buffer of two bytes has no room for a key.
+    const std::vector<std::string> names = section.empty() ? ProfileSectionNames(content)
+                                           : size > 2      ? ProfileKeyNames(content, section)
+                                                           : std::vector<std::string>();
+    if (names.empty() && !section.empty()) {
+        // No keys: the default, as a value; a list read of size-2 bytes
+        // cannot be told from one cut short.
+        read.value = CutBetweenCharacters(defaultText, size - 1);
+        read.complete = read.value.size() != size - 2;
+        return read;
+    }
+    // The list's bytes: each name and its NUL, and the closing NUL.
+    std::size_t length = 1;
+    for (const std::string& name : names) length += name.size() + 1;
+    read.complete = length + 2 <= size;
+    read.value = names.empty() ? std::string() : CutBetweenCharacters(names.front(), size - 2);
+    return read;
+}
+
 std::string WriteProfileValue(const std::string& content, const std::string& section, const std::string& key,
                               const std::string& value) {
     const Place place = Find(content, section, key);
@@ -151,4 +220,16 @@ std::string WriteProfileValue(const std::string& content, const std::string& sec
     std::string result = content;
     if (!result.empty() && result.back() != '\n') result += lineEnd;
     return result + "[" + section + "]" + lineEnd + entry + lineEnd;
+}
+
+std::string SettingsFileWithValue(const std::string& bytes, const std::string& section, const std::string& key,
+                                  const std::string& value, const AnsiCodePage& ansi) {
+    const FileTextEncoding encoding = EncodingOfFileText(bytes);
+    if (encoding == FileTextEncoding::Utf8WithByteOrderMark ||
+        (encoding == FileTextEncoding::Utf8 && !IsAscii(bytes)))
+        return WriteProfileValue(bytes, section, key, value);
+    if (ansi.fits(section) && ansi.fits(key) && ansi.fits(value))
+        return WriteProfileValue(bytes, ansi.fromUtf8(section), ansi.fromUtf8(key), ansi.fromUtf8(value));
+    return std::string(kUtf8ByteOrderMark) +
+           WriteProfileValue(Utf8FromFileText(bytes, ansi.toUtf8), section, key, value);
 }

@@ -2,12 +2,12 @@
 
 namespace {
 
-const char* const kMainWindowProperty = "TarselInstallUtility.MainWindow";
+const wchar_t* const kMainWindowProperty = L"TarselInstallUtility.MainWindow";
 
 BOOL CALLBACK FindMarkedWindow(HWND window, LPARAM found) {
     DWORD processId = 0;
     ::GetWindowThreadProcessId(window, &processId);
-    if (processId == ::GetCurrentProcessId() || ::GetPropA(window, kMainWindowProperty) == nullptr) return TRUE;
+    if (processId == ::GetCurrentProcessId() || ::GetPropW(window, kMainWindowProperty) == nullptr) return TRUE;
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
 }
@@ -44,10 +44,10 @@ HWND WindowInUse(HWND mainWindow) {
 }  // namespace
 
 void MarkRunningCopyWindow(HWND mainWindow) {
-    ::SetPropA(mainWindow, kMainWindowProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1)));
+    ::SetPropW(mainWindow, kMainWindowProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1)));
 }
 
-void UnmarkRunningCopyWindow(HWND mainWindow) { ::RemovePropA(mainWindow, kMainWindowProperty); }
+void UnmarkRunningCopyWindow(HWND mainWindow) { ::RemovePropW(mainWindow, kMainWindowProperty); }
 
 HWND FindRunningCopyWindow() {
     HWND found = nullptr;

@@ -2,6 +2,7 @@
 
 #include "window/AppMessageBox.h"
 #include "window/Dpi.h"
+#include "window/TextConversion.h"
 #include "window/UniqueHandle.h"
 
 #include <cstring>
@@ -37,8 +38,8 @@ void CColorLabel::OnDpiChanged(UINT dpi) {
 void CColorLabel::PreSubclassWindow() {
     m_nDpi = win::WindowDpi(m_hwnd);
     // Clicks reach the parent as notifications.
-    const LONG_PTR style = ::GetWindowLongPtrA(m_hwnd, GWL_STYLE);
-    ::SetWindowLongPtrA(m_hwnd, GWL_STYLE, style | SS_NOTIFY);
+    const LONG_PTR style = ::GetWindowLongPtrW(m_hwnd, GWL_STYLE);
+    ::SetWindowLongPtrW(m_hwnd, GWL_STYLE, style | SS_NOTIFY);
     ::SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
@@ -52,7 +53,7 @@ LRESULT CColorLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HFONT CColorLabel::DrawingFont() {
-    LOGFONTA wanted{};
+    LOGFONTW wanted{};
     wanted.lfHeight = win::ScaleToDpi(m_nHeight, m_nDpi);
     wanted.lfWeight = m_bBold ? 900 : 400;
     wanted.lfItalic = m_bItalic;
@@ -62,16 +63,17 @@ HFONT CColorLabel::DrawingFont() {
     wanted.lfOutPrecision = OUT_CHARACTER_PRECIS;
     wanted.lfClipPrecision = CLIP_CHARACTER_PRECIS;
     wanted.lfQuality = m_bAntialias ? ANTIALIASED_QUALITY : DEFAULT_QUALITY;
-    lstrcpynA(wanted.lfFaceName, m_strFace.c_str(), LF_FACESIZE);
+    const std::wstring face = WideFromUtf8(m_strFace);
+    face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
     if (!m_font || std::memcmp(&wanted, &m_fontMadeFrom, sizeof wanted) != 0) {
-        m_font.reset(::CreateFontIndirectA(&wanted));
+        m_font.reset(::CreateFontIndirectW(&wanted));
         m_fontMadeFrom = wanted;
     }
     return m_font.get();
 }
 
 void CColorLabel::OnPaint() {
-    const std::string text = GetText();
+    const std::wstring text = WideFromUtf8(GetText());
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
     HFONT font = DrawingFont();
@@ -88,7 +90,7 @@ void CColorLabel::OnPaint() {
             win::ScopedSelectObject select(dc, font);
             const UINT align = m_bCenter ? DT_CENTER : (m_bRight ? DT_RIGHT : DT_LEFT);
             RECT area = client;
-            ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, align | DT_NOPREFIX | DT_WORDBREAK);
+            ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, align | DT_NOPREFIX | DT_WORDBREAK);
         }
     }
     // Reported after the paint has ended, so the message box's own painting

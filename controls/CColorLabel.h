@@ -26,7 +26,7 @@ public:
     CColorLabel() = default;
     ~CColorLabel() override { Detach(); }
 
-    // Face, height (logical units at 96 DPI), text colour, then SetLabelStyle(style).
+    // Face (UTF-8), height (logical units at 96 DPI), text colour, then SetLabelStyle(style).
     // Shows at the next paint.
     void SetLabelFont(std::string face, int height, COLORREF textColor, unsigned int style);
     // Turns on each font flag given (never off); alignment: centre wins over
@@ -62,7 +62,7 @@ private:
     HFONT DrawingFont();
 
     win::UniqueFont m_font;
-    LOGFONTA m_fontMadeFrom{};
+    LOGFONTW m_fontMadeFrom{};
 
     // The DPI the text is drawn at: the window's.
     UINT m_nDpi = win::kDefaultDpi;

@@ -1,6 +1,7 @@
 #include "controls/CStatusDisplay.h"
 
 #include "window/Dpi.h"
+#include "window/TextConversion.h"
 
 #include <commctrl.h>
 
@@ -15,11 +16,22 @@ constexpr UINT kKindButton = 3;
 constexpr UINT kKindScrollBar = 5;
 
 // What takes the place of the end of a shortened value.
-const char* const kEllipsis = "...";
+const wchar_t* const kEllipsis = L"...";
 // Widest tooltip line at 96 DPI, in pixels: longer texts wrap.
 constexpr int kTipWidth = 480;
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// Where the characters of `text` start: a character outside the Basic
+// Multilingual Plane (two UTF-16 units) is one.
+std::vector<std::size_t> CharacterStarts(const std::wstring& text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        starts.push_back(at);
+        if (IS_HIGH_SURROGATE(text[at]) && at + 1 < text.size() && IS_LOW_SURROGATE(text[at + 1])) ++at;
+    }
+    return starts;
+}
 
 }  // namespace
 
@@ -57,29 +69,30 @@ void CStatusDisplay::SetFittedText(const std::string& head, const std::string& v
 }
 
 void CStatusDisplay::ShowFittedText() {
-    const std::string whole = m_strHead + m_strValue + m_strTail;
-    std::string shown = whole;
+    const std::wstring head = WideFromUtf8(m_strHead);
+    const std::wstring value = WideFromUtf8(m_strValue);
+    const std::wstring tail = WideFromUtf8(m_strTail);
+    const std::wstring whole = head + value + tail;
+    std::wstring shown = whole;
     RECT layout{};
     Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&layout));
     const int room = layout.right - layout.left;
     if (HDC dc = ::GetDC(m_hwnd)) {
         {
             const win::ScopedSelectObject font(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
-            const auto fits = [&](const std::string& text) {
+            const auto fits = [&](const std::wstring& text) {
                 SIZE extent{};
-                return ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent) &&
+                return ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent) &&
                        extent.cx <= room;
             };
             if (!fits(whole)) {
                 // The lengths of the value's starts that end between two
-                // characters (a double-byte character stays whole), shortest
-                // first; the longest of them that fits with the ellipsis is
-                // shown, or none of the value when not even that fits.
-                std::vector<std::size_t> starts;
-                for (const char* at = m_strValue.c_str(); *at != '\0'; at = ::CharNextA(at))
-                    starts.push_back(static_cast<std::size_t>(at - m_strValue.c_str()));
+                // characters, shortest first; the longest of them that fits
+                // with the ellipsis is shown, or none of the value when not
+                // even that fits.
+                const std::vector<std::size_t> starts = CharacterStarts(value);
                 const auto shortened = [&](std::size_t length) {
-                    return m_strHead + m_strValue.substr(0, length) + kEllipsis + m_strTail;
+                    return head + value.substr(0, length) + kEllipsis + tail;
                 };
                 std::size_t low = 0;  // starts[low] fits, or nothing does
                 std::size_t high = starts.size();
@@ -96,41 +109,41 @@ void CStatusDisplay::ShowFittedText() {
         ::ReleaseDC(m_hwnd, dc);
     }
     m_bSettingText = true;
-    ::SetWindowTextA(m_hwnd, shown.c_str());
+    ::SetWindowTextW(m_hwnd, shown.c_str());
     m_bSettingText = false;
-    SetTip(whole);
+    SetTip(Utf8FromWide(whole));
 }
 
 void CStatusDisplay::SetTip(const std::string& text) {
     if (m_hwnd == nullptr) return;
     HWND owner = ::GetAncestor(m_hwnd, GA_ROOT);
-    TTTOOLINFOA tool{};
+    TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = ::GetParent(m_hwnd);
     tool.uId = reinterpret_cast<UINT_PTR>(m_hwnd);
     if (IsBlank(text)) {
-        if (m_bTipHasTool) ::SendMessageA(m_tip.get(), TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        if (m_bTipHasTool) ::SendMessageW(m_tip.get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         m_bTipHasTool = false;
         return;
     }
     if (!m_tip || !::IsWindow(m_tip.get())) {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
         ::InitCommonControlsEx(&controls);
-        m_tip.reset(::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+        m_tip.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-                                      ::GetModuleHandleA(nullptr), nullptr));
+                                      ::GetModuleHandleW(nullptr), nullptr));
         m_bTipHasTool = false;
         if (!m_tip) return;  // the field goes without a tooltip
     }
     // Long texts wrap at a width of the field's DPI.
-    ::SendMessageA(m_tip.get(), TTM_SETMAXTIPWIDTH, 0, win::ScaleToDpi(kTipWidth, win::WindowDpi(m_hwnd)));
-    std::string shown = text;
+    ::SendMessageW(m_tip.get(), TTM_SETMAXTIPWIDTH, 0, win::ScaleToDpi(kTipWidth, win::WindowDpi(m_hwnd)));
+    std::wstring shown = WideFromUtf8(text);
     tool.lpszText = shown.data();
     if (m_bTipHasTool) {
-        ::SendMessageA(m_tip.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageW(m_tip.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     } else {
-        m_bTipHasTool = ::SendMessageA(m_tip.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+        m_bTipHasTool = ::SendMessageW(m_tip.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
     }
 }
 

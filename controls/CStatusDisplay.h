@@ -45,8 +45,9 @@ public:
     // stops, the phase returns to 0 and the control is drawn in its normal colours.
     void StopFlash(unsigned int parts);
 
-    // Shows head + value + tail. Where the field is too narrow for all of it,
-    // the end of the value gives way to "..." so that the text fits the
+    // Shows head + value + tail (UTF-8). Where the field is too narrow for
+    // all of it, the end of the value gives way, by whole characters, to
+    // "..." so that the text fits the
     // field's layout width in the field's font; the text is fitted again
     // whenever the field's size or font changes, until another text is set.
     void SetFittedText(const std::string& head, const std::string& value, const std::string& tail);

@@ -9,10 +9,10 @@ void CStyledEdit::SetFontStyle(unsigned int addStyle, unsigned int removeStyle, 
 void CStyledEdit::OnDpiChanged(UINT dpi) {
     m_nDpi = dpi;
     if (!m_font || m_hwnd == nullptr) return;  // the dialog's font, which the dialog manager rescales
-    LOGFONTA font{};
-    if (::GetObjectA(m_font.get(), sizeof(font), &font) == 0) return;
+    LOGFONTW font{};
+    if (::GetObjectW(m_font.get(), sizeof(font), &font) == 0) return;
     font.lfHeight = ::MulDiv(m_nOwnFontHeight, static_cast<int>(dpi), static_cast<int>(m_nOwnFontDpi));
-    win::UniqueFont made(::CreateFontIndirectA(&font));
+    win::UniqueFont made(::CreateFontIndirectW(&font));
     if (!made) return;
     Send(WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), TRUE);
     m_font = std::move(made);
@@ -53,8 +53,8 @@ void CStyledEdit::ApplyFont(bool redraw) {
 
     HFONT current = m_font ? m_font.get() : reinterpret_cast<HFONT>(Send(WM_GETFONT));
     if (current == nullptr) return;  // the control draws with the system font: nothing to start from
-    LOGFONTA font{};
-    if (::GetObjectA(current, sizeof(font), &font) == 0) return;
+    LOGFONTW font{};
+    if (::GetObjectW(current, sizeof(font), &font) == 0) return;
 
     if (m_nAddStyle & FS_BOLD) font.lfWeight = FW_BOLD;
     if (m_nAddStyle & FS_ITALIC) font.lfItalic = TRUE;
@@ -66,7 +66,7 @@ void CStyledEdit::ApplyFont(bool redraw) {
     if (m_nRemoveStyle & FS_STRIKEOUT) font.lfStrikeOut = FALSE;
     if (m_nFontHeight != 0) font.lfHeight = win::ScaleToDpi(m_nFontHeight, m_nDpi);
 
-    win::UniqueFont made(::CreateFontIndirectA(&font));
+    win::UniqueFont made(::CreateFontIndirectW(&font));
     if (!made) return;  // the control keeps the font it has
     m_nOwnFontHeight = font.lfHeight;
     m_nOwnFontDpi = m_nDpi;

@@ -5,7 +5,7 @@
 namespace {
 
 HICON LoadAppIcon(int size) {
-    return static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
                                            size, size, 0));
 }
 
@@ -15,6 +15,6 @@ AppIcons::AppIcons()
     : largeIcon(LoadAppIcon(::GetSystemMetrics(SM_CXICON))), smallIcon(LoadAppIcon(::GetSystemMetrics(SM_CXSMICON))) {}
 
 void AppIcons::SetOn(HWND window) const {
-    ::SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon.get()));
-    ::SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+    ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon.get()));
+    ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
 }

@@ -2,6 +2,7 @@
 
 #include "shared/SystemLibrary.h"
 #include "window/AppMessageBox.h"
+#include "window/TextConversion.h"
 
 #include <cctype>
 #include <vector>
@@ -47,20 +48,23 @@ bool CProcessList::LoadFunctions(DWORD platform) {
     }
     enumProcesses = LookUp<EnumProcessesFn>(psapiModule.get(), "EnumProcesses");
     enumProcessModules = LookUp<EnumProcessModulesFn>(psapiModule.get(), "EnumProcessModules");
-    getModuleFileNameEx = LookUp<GetModuleFileNameExFn>(psapiModule.get(), "GetModuleFileNameExA");
+    getModuleFileNameEx = LookUp<GetModuleFileNameExFn>(psapiModule.get(), "GetModuleFileNameExW");
     vdmEnumTaskWOWEx = LookUp<VdmEnumTaskWowExFn>(vdmdbgModule.get(), "VDMEnumTaskWOWEx");
     return enumProcesses && enumProcessModules && getModuleFileNameEx && vdmEnumTaskWOWEx;
 }
 
 std::string CProcessList::ExecutablePath(DWORD processId) const {
-    char path[MAX_PATH] = "";
     win::UniqueHandleKernel process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
     if (process) {
         HMODULE firstModule = nullptr;
         DWORD needed = 0;
-        if (enumProcessModules(process.get(), &firstModule, sizeof(firstModule), &needed) &&
-            getModuleFileNameEx(process.get(), firstModule, path, MAX_PATH) > 0)
-            return path;
+        // Long enough for any path (32,767 UTF-16 units and the end).
+        std::vector<wchar_t> path(32768);
+        if (enumProcessModules(process.get(), &firstModule, sizeof(firstModule), &needed)) {
+            const DWORD length =
+                getModuleFileNameEx(process.get(), firstModule, path.data(), static_cast<DWORD>(path.size()));
+            if (length > 0 && length < path.size()) return Utf8FromWide(std::wstring_view(path.data(), length));
+        }
     }
     // A process of another account or a service refuses memory-read rights;
     // its image path is still open to a limited query.
@@ -70,10 +74,10 @@ std::string CProcessList::ExecutablePath(DWORD processId) const {
 std::string ImagePathByLimitedQuery(DWORD processId) {
     win::UniqueHandleKernel process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     if (!process) return {};
-    char path[MAX_PATH] = "";
-    DWORD size = MAX_PATH;
-    if (!::QueryFullProcessImageNameA(process.get(), 0, path, &size)) return {};
-    return std::string(path, size);
+    std::vector<wchar_t> path(32768);
+    DWORD size = static_cast<DWORD>(path.size());
+    if (!::QueryFullProcessImageNameW(process.get(), 0, path.data(), &size)) return {};
+    return Utf8FromWide(std::wstring_view(path.data(), size));
 }
 
 bool CProcessList::FindProcess(const std::string& target) const {

@@ -23,12 +23,12 @@ public:
     bool LoadFunctions(DWORD platform);
 
     // True when some running process's executable path ends in `target`
-    // (letter case ignored), whichever account runs it.
+    // (UTF-8; ASCII letter case ignored), whichever account runs it.
     bool FindProcess(const std::string& target) const;
 
     using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
     using EnumProcessModulesFn = BOOL(WINAPI*)(HANDLE, HMODULE*, DWORD, DWORD*);
-    using GetModuleFileNameExFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
+    using GetModuleFileNameExFn = DWORD(WINAPI*)(HANDLE, HMODULE, wchar_t*, DWORD);
     using VdmEnumTaskWowExFn = INT(WINAPI*)(DWORD, void*, LPARAM);
 
     win::UniqueModule psapiModule;
@@ -40,12 +40,13 @@ public:
     VdmEnumTaskWowExFn vdmEnumTaskWOWEx = nullptr;
 
 private:
-    // Full path of the process's executable, or an empty string.
+    // Full path of the process's executable in UTF-8, or an empty string.
     std::string ExecutablePath(DWORD processId) const;
 };
 
-// The executable path of a process, asked with the limited query right that
-// every account is given, also for services and other users' processes.
+// The executable path of a process in UTF-8, asked with the limited query
+// right that every account is given, also for services and other users'
+// processes.
 // Empty when the process cannot be queried.
 std::string ImagePathByLimitedQuery(DWORD processId);
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/PathHelpers.h"
 #include "shared/ProgramPath.h"
+#include "window/TextConversion.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -9,7 +10,7 @@
 namespace {
 
 bool IsFile(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -18,11 +19,11 @@ std::string InFolder(const std::string& folder, const char* name) { return folde
 }  // namespace
 
 std::string DataFolder() {
-    char programData[MAX_PATH] = "";
-    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, programData)) ||
-        programData[0] == '\0')
+    wchar_t programData[MAX_PATH] = L"";
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, programData)) ||
+        programData[0] == L'\0')
         return {};
-    return InFolder(programData, kDataFolderName);
+    return InFolder(Utf8FromWide(programData), kDataFolderName);
 }
 
 std::string ConfigurationFolder() {

@@ -1,4 +1,4 @@
-// Where the site's files are: the configuration TarselInstallUtility.ini
+// Where the site's files are (paths in UTF-8): the configuration TarselInstallUtility.ini
 // (with the settings section that remembers the install directory) and, in
 // the same folder, the run history and the launch records.
 //

@@ -1,5 +1,5 @@
 // Process-wide facts the window layer needs: the application's name (the
-// caption of its message boxes) and its main window (the owner of windows and
+// caption of its message boxes, UTF-8) and its main window (the owner of windows and
 // message boxes opened without a parent).
 #pragma once
 

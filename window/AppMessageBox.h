@@ -8,7 +8,7 @@
 
 namespace win {
 
-// `type` is a MB_* combination (MB_OK, MB_YESNO, MB_ICONEXCLAMATION...).
+// `text` is UTF-8. `type` is a MB_* combination (MB_OK, MB_YESNO, MB_ICONEXCLAMATION...).
 // Returns the button pressed (IDOK, IDYES, IDNO...).
 int AppMessageBox(const std::string& text, UINT type = MB_OK, HWND owner = nullptr);
 

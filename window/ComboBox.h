@@ -10,8 +10,11 @@ namespace win {
 class CComboBox : public CControl {
 public:
     // Returns the index where the string landed (sorted lists place it), or CB_ERR.
-    int AddString(const std::string& text) const {
-        return static_cast<int>(Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    int AddString(const std::string& text) const { return static_cast<int>(SendText(CB_ADDSTRING, 0, text)); }
+    // Selects the first item from `start` on (-1: from the top) that begins
+    // with `text` (letter case ignored). Returns its index, or CB_ERR.
+    int SelectString(const std::string& text, int start = -1) const {
+        return static_cast<int>(SendText(CB_SELECTSTRING, static_cast<WPARAM>(start), text));
     }
     void ResetContent() const { Send(CB_RESETCONTENT); }
     int GetCount() const { return static_cast<int>(Send(CB_GETCOUNT)); }

@@ -2,6 +2,7 @@
 
 #include "window/AppContext.h"
 #include "window/SubclassedControl.h"
+#include "window/TextConversion.h"
 
 #include <algorithm>
 
@@ -28,7 +29,9 @@ INT_PTR CDialogBase::DoModal() {
     HWND owner = CAppContext::ResolveOwner(m_parent);
     m_ended = false;
     m_result = IDCANCEL;
-    HWND hwnd = ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_templateId), owner,
+    // A Unicode window: its messages carry UTF-16 texts, whatever the
+    // PC's ANSI code page lacks.
+    HWND hwnd = ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_templateId), owner,
                                      &DialogProc, reinterpret_cast<LPARAM>(this));
     if (hwnd == nullptr) return -1;
 
@@ -41,16 +44,16 @@ INT_PTR CDialogBase::DoModal() {
     WPARAM quitCode = 0;
     MSG msg{};
     while (!m_ended) {
-        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+        const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) {
             quit = true;
             quitCode = msg.wParam;
             break;
         }
         if (got == -1) break;
-        if (!PreTranslateMessage(&msg) && !::IsDialogMessageA(hwnd, &msg)) {
+        if (!PreTranslateMessage(&msg) && !::IsDialogMessageW(hwnd, &msg)) {
             ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            ::DispatchMessageW(&msg);
         }
     }
 
@@ -68,7 +71,7 @@ void CDialogBase::EndDialog(INT_PTR result) noexcept {
     m_result = result;
     m_ended = true;
     // Wake the loop in case no other message is queued.
-    if (m_hwnd != nullptr) ::PostMessageA(m_hwnd, WM_NULL, 0, 0);
+    if (m_hwnd != nullptr) ::PostMessageW(m_hwnd, WM_NULL, 0, 0);
 }
 
 bool CDialogBase::PreTranslateMessage(MSG*) { return false; }
@@ -81,7 +84,7 @@ void CDialogBase::CenterOnOwner() const {
     HMONITOR monitor = ::MonitorFromWindow(owner != nullptr ? owner : m_hwnd, MONITOR_DEFAULTTONEAREST);
     MONITORINFO info{};
     info.cbSize = sizeof(info);
-    ::GetMonitorInfoA(monitor, &info);
+    ::GetMonitorInfoW(monitor, &info);
     if (owner != nullptr && ::IsWindowVisible(owner) && !::IsIconic(owner)) ::GetWindowRect(owner, &area);
     else area = info.rcWork;
     const int width = window.right - window.left;
@@ -102,7 +105,7 @@ void CDialogBase::OnCommand(UINT id, UINT, HWND) {
 
 HBRUSH CDialogBase::OnCtlColor(HDC dc, HWND control, UINT kind) {
     if (control != nullptr && control != m_hwnd && CSubclassedControl::FromHandle(control) != nullptr) {
-        return reinterpret_cast<HBRUSH>(::SendMessageA(control, kReflectedCtlColor, reinterpret_cast<WPARAM>(dc), kind));
+        return reinterpret_cast<HBRUSH>(::SendMessageW(control, kReflectedCtlColor, reinterpret_cast<WPARAM>(dc), kind));
     }
     return nullptr;
 }
@@ -125,9 +128,9 @@ INT_PTR CALLBACK CDialogBase::DialogProc(HWND hwnd, UINT message, WPARAM wParam,
     if (message == WM_INITDIALOG) {
         self = reinterpret_cast<CDialogBase*>(lParam);
         self->m_hwnd = hwnd;
-        ::SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
+        ::SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
     } else {
-        self = reinterpret_cast<CDialogBase*>(::GetWindowLongPtrA(hwnd, DWLP_USER));
+        self = reinterpret_cast<CDialogBase*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
     }
     if (self == nullptr) return FALSE;  // messages before WM_INITDIALOG
     try {
@@ -175,7 +178,7 @@ INT_PTR CDialogBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: {
         LRESULT ignored = 0;
         OnMessage(message, wParam, lParam, ignored);
-        ::SetWindowLongPtrA(m_hwnd, DWLP_USER, 0);
+        ::SetWindowLongPtrW(m_hwnd, DWLP_USER, 0);
         m_hwnd = nullptr;
         return FALSE;
     }
@@ -191,9 +194,13 @@ INT_PTR CDialogBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHARTOITEM:
         return static_cast<INT_PTR>(result);
     default:
-        ::SetWindowLongPtrA(m_hwnd, DWLP_MSGRESULT, result);
+        ::SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, result);
         return TRUE;
     }
+}
+
+void CDialogBase::SetItemText(int id, const std::string& text) const {
+    ::SetDlgItemTextW(m_hwnd, id, WideFromUtf8(text).c_str());
 }
 
 }  // namespace win

@@ -1,5 +1,8 @@
 // Modal dialog built from a dialog template.
 //
+// The window is a Unicode window (made and run with the wide functions);
+// the texts of its items are UTF-8 on this side (GetItemText, SetItemText).
+//
 // DoModal() creates the dialog from its template, disables the owner and runs
 // the dialog's own message loop, so that every queued message passes through
 // PreTranslateMessage before the usual dialog keyboard handling. The loop ends
@@ -71,14 +74,14 @@ protected:
 
     HWND GetItem(int id) const noexcept { return ::GetDlgItem(m_hwnd, id); }
     std::string GetItemText(int id) const { return GetWindowTextString(GetItem(id)); }
-    void SetItemText(int id, const std::string& text) const { ::SetDlgItemTextA(m_hwnd, id, text.c_str()); }
+    void SetItemText(int id, const std::string& text) const;
     // Binds a control object to dialog item `id`.
     bool Bind(CControl& control, int id) { return control.Attach(GetItem(id)); }
     // Centres the window on its owner (on the work area when it has none).
     // Done automatically after OnInitDialog unless that placed the window.
     void CenterOnOwner() const;
     // Moves the focus as the dialog manager does (WM_NEXTDLGCTL).
-    void NextDialogControl() const { ::SendMessageA(m_hwnd, WM_NEXTDLGCTL, 0, 0); }
+    void NextDialogControl() const { ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, 0, 0); }
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

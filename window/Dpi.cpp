@@ -12,7 +12,7 @@ constexpr int kDisableFontUpdate = 0x0001;
 
 template <typename Function>
 Function User32Entry(const char* name) {
-    HMODULE user32 = ::GetModuleHandleA("user32.dll");
+    HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
     if (user32 == nullptr) return nullptr;
     return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(user32, name)));
 }

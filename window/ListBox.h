@@ -9,9 +9,7 @@ namespace win {
 
 class CListBox : public CControl {
 public:
-    int AddString(const std::string& text) const {
-        return static_cast<int>(Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
-    }
+    int AddString(const std::string& text) const { return static_cast<int>(SendText(LB_ADDSTRING, 0, text)); }
     void ResetContent() const { Send(LB_RESETCONTENT); }
     int GetCount() const { return static_cast<int>(Send(LB_GETCOUNT)); }
     int GetCurSel() const { return static_cast<int>(Send(LB_GETCURSEL)); }

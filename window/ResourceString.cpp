@@ -1,13 +1,16 @@
 #include "window/ResourceString.h"
 
+#include "window/TextConversion.h"
+
 namespace win {
 
 std::string LoadResourceString(UINT id) {
-    // The program's longest string (a help text) has a few hundred characters.
-    std::string buffer(4096, '\0');
-    const int copied = ::LoadStringA(::GetModuleHandleA(nullptr), id, buffer.data(), static_cast<int>(buffer.size()));
-    buffer.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-    return buffer;
+    // With no buffer, the string is given in place, read-only and whole
+    // (not terminated): no length limit.
+    const wchar_t* text = nullptr;
+    const int length = ::LoadStringW(::GetModuleHandleW(nullptr), id, reinterpret_cast<wchar_t*>(&text), 0);
+    if (length <= 0 || text == nullptr) return {};
+    return Utf8FromWide(std::wstring_view(text, static_cast<size_t>(length)));
 }
 
 }  // namespace win

@@ -7,7 +7,8 @@
 
 namespace win {
 
-// The string resource `id` of the program, or an empty string when there is none.
+// The string resource `id` of the program in UTF-8, or an empty string when
+// there is none.
 std::string LoadResourceString(UINT id);
 
 }  // namespace win

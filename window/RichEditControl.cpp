@@ -1,6 +1,7 @@
 #include "window/RichEditControl.h"
 
 #include "window/Dpi.h"
+#include "window/TextConversion.h"
 
 #include <richedit.h>
 #include <vssym32.h>
@@ -97,14 +98,14 @@ void CRichEditControl::ApplyTextColor() const {
 }
 
 std::size_t CRichEditControl::CharacterCount(std::string_view text) {
-    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) return text.size();
-    const int characters =
-        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    // The text as the control is given it (ReplaceEnd), in UTF-16 units,
+    // less one for each CR LF, which it keeps as one character.
+    const std::wstring wide = WideFromUtf8(text);
     std::size_t lineEnds = 0;
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        if (text[i - 1] == '\r' && text[i] == '\n') ++lineEnds;
+    for (std::size_t i = 1; i < wide.size(); ++i) {
+        if (wide[i - 1] == L'\r' && wide[i] == L'\n') ++lineEnds;
     }
-    return characters > 0 ? static_cast<std::size_t>(characters) - lineEnds : text.size() - lineEnds;
+    return wide.size() - lineEnds;
 }
 
 std::size_t CRichEditControl::GetLength() const {
@@ -168,7 +169,7 @@ void CRichEditControl::ReplaceEnd(std::size_t count, const std::string& text) {
     if (detour) Send(WM_SETREDRAW, FALSE);
     CHARRANGE end{start, length};
     Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
-    Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendText(EM_REPLACESEL, FALSE, text);
 
     // A caret at the end is after the new text now, at the new end.
     if (!caretAtEnd) {
@@ -237,7 +238,7 @@ void CRichEditControl::CloseTheme() {
 }
 
 bool CRichEditControl::PaintThemedBorder(HRGN update) {
-    if ((::GetWindowLongPtrA(m_hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) == 0) return false;
+    if ((::GetWindowLongPtrW(m_hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) == 0) return false;
     if (!m_themeOpened) {
         m_themeOpened = true;
         m_theme = ::OpenThemeData(m_hwnd, L"Edit");
@@ -263,7 +264,7 @@ bool CRichEditControl::PaintThemedBorder(HRGN update) {
     if (dc == nullptr) return true;
     RECT whole{0, 0, window.right - window.left, window.bottom - window.top};
     ::ExcludeClipRect(dc, edgeX, edgeY, whole.right - edgeX, whole.bottom - edgeY);
-    const LONG_PTR style = ::GetWindowLongPtrA(m_hwnd, GWL_STYLE);
+    const LONG_PTR style = ::GetWindowLongPtrW(m_hwnd, GWL_STYLE);
     const int state = !::IsWindowEnabled(m_hwnd) ? ETS_DISABLED
                       : (style & ES_READONLY) != 0 ? ETS_READONLY
                       : ::GetFocus() == m_hwnd     ? ETS_FOCUSED
@@ -300,9 +301,9 @@ void CRichEditControl::ShowContextMenu(LPARAM screenPoint) {
     if (menu.get() == nullptr) return;
     const bool selected = selection.cpMax > selection.cpMin;
     const bool allSelected = selection.cpMin <= 0 && selection.cpMax >= length;
-    ::AppendMenuA(menu.get(), MF_STRING | (selected ? 0 : MF_GRAYED), kCopyCommand, "&Copy");
-    ::AppendMenuA(menu.get(), MF_STRING | (length > 0 && !allSelected ? 0 : MF_GRAYED), kSelectAllCommand,
-                  "Select &All");
+    ::AppendMenuW(menu.get(), MF_STRING | (selected ? 0 : MF_GRAYED), kCopyCommand, L"&Copy");
+    ::AppendMenuW(menu.get(), MF_STRING | (length > 0 && !allSelected ? 0 : MF_GRAYED), kSelectAllCommand,
+                  L"Select &All");
     const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
         menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, m_hwnd, nullptr));
     if (chosen == kCopyCommand) {

@@ -9,9 +9,11 @@
 // reader scrolled to, and the reader's selection stays as it was. A
 // right-click, or the menu key, opens a menu with Copy and Select All.
 //
-// The control counts a line end as one character, whether it was given as
-// CR LF or a CR alone: counts of characters are the control's
-// (CharacterCount turns a text into that count).
+// Texts are UTF-8 on this side. The control counts characters in UTF-16
+// units (a letter outside the Basic Multilingual Plane, such as an emoji,
+// is two) and a line end as one, whether it was given as CR LF, a CR or an
+// LF alone: counts of characters are the control's (CharacterCount turns a
+// text into that count).
 //
 // It looks like the program's edit controls: the margins of text chosen with
 // SetTextMargins, and, when the system draws controls with a visual style,
@@ -42,16 +44,17 @@ public:
     // window's DPI, and kept when the control changes size or font).
     void SetTextMargins(int pixelsAt96Dpi);
 
-    // Takes the last `count` characters off the end and adds `text`, in one
-    // change without undo. The selection is kept (cut short where it reaches
-    // into what was taken off); a caret at the very end stays at the end.
+    // Takes the last `count` characters off the end and adds `text`
+    // (UTF-8), in one change without undo. The selection is kept (cut short
+    // where it reaches into what was taken off); a caret at the very end
+    // stays at the end.
     // The view shows the new end when it was at the bottom, and otherwise
     // stays exactly where it was.
     void ReplaceEnd(std::size_t count, const std::string& text);
 
-    // The number of characters the control makes of `text` (in the
-    // program's code page): each CR LF is one. (The control reads CR CR LF
-    // as one line end too; the texts given to it do not hold that.)
+    // The number of characters the control makes of `text` (UTF-8): its
+    // UTF-16 units, each CR LF one. (The control reads CR CR LF as one line
+    // end too; the texts given to it do not hold that.)
     static std::size_t CharacterCount(std::string_view text);
 
     // Characters held.

@@ -4,7 +4,7 @@ namespace win {
 namespace {
 constexpr UINT_PTR kSubclassId = 0x7A75;
 // Window property naming the object that subclasses a control.
-const char* const kObjectProperty = "TarselSubclassedControl";
+const wchar_t* const kObjectProperty = L"TarselSubclassedControl";
 }
 
 CSubclassedControl::~CSubclassedControl() { Detach(); }
@@ -14,13 +14,13 @@ bool CSubclassedControl::Attach(HWND hwnd) {
     if (!CControl::Attach(hwnd)) return false;
     PreSubclassWindow();
     m_subclassed = ::SetWindowSubclass(hwnd, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
-    if (m_subclassed) ::SetPropA(hwnd, kObjectProperty, this);
+    if (m_subclassed) ::SetPropW(hwnd, kObjectProperty, this);
     return m_subclassed;
 }
 
 void CSubclassedControl::Detach() {
     if (m_subclassed && m_hwnd != nullptr) {
-        ::RemovePropA(m_hwnd, kObjectProperty);
+        ::RemovePropW(m_hwnd, kObjectProperty);
         ::RemoveWindowSubclass(m_hwnd, &SubclassProc, kSubclassId);
     }
     m_subclassed = false;
@@ -28,7 +28,7 @@ void CSubclassedControl::Detach() {
 }
 
 CSubclassedControl* CSubclassedControl::FromHandle(HWND hwnd) {
-    return hwnd == nullptr ? nullptr : static_cast<CSubclassedControl*>(::GetPropA(hwnd, kObjectProperty));
+    return hwnd == nullptr ? nullptr : static_cast<CSubclassedControl*>(::GetPropW(hwnd, kObjectProperty));
 }
 
 LRESULT CSubclassedControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -50,7 +50,7 @@ LRESULT CALLBACK CSubclassedControl::SubclassProc(HWND hwnd, UINT message, WPARA
         result = ::DefSubclassProc(hwnd, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
-        ::RemovePropA(hwnd, kObjectProperty);
+        ::RemovePropW(hwnd, kObjectProperty);
         ::RemoveWindowSubclass(hwnd, &SubclassProc, kSubclassId);
         self->m_subclassed = false;
         self->m_hwnd = nullptr;

@@ -6,6 +6,7 @@
 #include "app/CProfileFile.h"
 #include "resources/resource.h"
 #include "shared/ConfigurationFolder.h"
+#include "window/TextConversion.h"
 #include "window/UniqueHandle.h"
 
 #include "ModalRunner.h"
@@ -64,6 +65,29 @@ int CountFiles(const std::string& pattern) {
     do ++count;
     while (::FindNextFileA(find.get(), &entry));
     return count;
+}
+
+// A folder name in a script the PC's ANSI code page (1252 here) lacks, in
+// UTF-8: "Ustanovka 4400" in Cyrillic letters.
+const std::string kCyrillicFolder =
+    "\xD0\xA3\xD1\x81\xD1\x82\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2\xD0\xBA\xD0\xB0 4400";
+
+// Texts of windows and files, whatever their script, in UTF-8.
+std::string WideText(HWND window) {
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Utf8FromWide(text);
+}
+std::string WideItemText(HWND dialog, int id) { return WideText(::GetDlgItem(dialog, id)); }
+void SetWideItemText(HWND dialog, int id, const std::string& text) {
+    ::SendDlgItemMessageW(dialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(WideFromUtf8(text).c_str()));
+}
+bool WriteWideNamedFile(const std::string& path, const std::string& content) {
+    const win::UniqueHandleKernel file(::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file && ::WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+           written == content.size();
 }
 
 // A configuration without the settings section.
@@ -387,6 +411,68 @@ TEST_F(MainWindowTest, AnUnchangedDirectoryIsNotWrittenAgain) {
     EXPECT_EQ(::CompareFileTime(&written, &old), 0);
 }
 
+// A directory named in a script that the ANSI code page lacks is taken and
+// shown whole, its device-types file is found, and it is saved: the
+// configuration becomes UTF-8 with a byte-order mark, every other line as it
+// was, and the next start offers the directory.
+TEST_F(MainWindowTest, ADirectoryInAnotherScriptIsSavedAndOfferedByTheNextStart) {
+    const std::string directory = source / kCyrillicFolder;
+    ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(directory).c_str(), nullptr));
+    ASSERT_TRUE(WriteWideNamedFile(directory + "\\oxadevicetypes.dat", "RK7\r\n"));
+    const std::string remembered = "Source = C:\\install4400";
+    const std::string before = HandKeptConfiguration(remembered);
+    testenv::WriteFile(settingsPath, before);
+    const std::string wontOpen = "The file oxadevicetypes.dat won't open. Check install Directory source.";
+    {
+        CInstallUtilityDlg dialog(app);
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            ui::FocusItem(hwnd, IDC_INSTALL_DIR);
+            SetWideItemText(hwnd, IDC_INSTALL_DIR, " \"" + directory + "\" ");
+            ui::FocusItem(hwnd, IDC_UTILITIES);
+            EXPECT_EQ(WideItemText(hwnd, IDC_INSTALL_DIR), directory);
+            EXPECT_EQ(app.m_strInstallDir, directory);
+            EXPECT_TRUE(ui::NoMessageBoxWithin(200));
+
+            // The main window finds the device-types file and opens the
+            // Install window (which may say for itself how it read the file).
+            ui::ClickItem(hwnd, IDC_INSTALL_SYSTEM);
+            HWND install = nullptr;
+            std::string refusal;
+            ui::WaitUntil([&] {
+                for (HWND window : ui::DialogWindows()) {
+                    if (window == hwnd) continue;
+                    if (ui::GetText(window) == "Halvern Install") {
+                        install = window;
+                        return true;
+                    }
+                    const ui::MessageBoxInfo box = ui::ReadMessageBox(window);
+                    if (box.text.empty()) continue;
+                    ui::AnswerMessageBox(window, IDOK);
+                    if (box.text == wontOpen) {
+                        refusal = box.text;
+                        return true;
+                    }
+                }
+                return false;
+            });
+            EXPECT_EQ(refusal, "");
+            ASSERT_NE(install, nullptr);
+            EXPECT_TRUE(ui::CloseDialog(install));
+        });
+    }
+    std::string after = before;
+    after.replace(after.find(remembered), remembered.size(), "Source=" + directory);
+    EXPECT_EQ(testenv::ReadFile(settingsPath), "\xEF\xBB\xBF" + after);
+    EXPECT_EQ(ReadSetting(), directory);
+
+    app.SetInstallDirectory("");
+    CInstallUtilityDlg restarted(app);
+    ui::RunModal(restarted, [&](HWND hwnd) {
+        EXPECT_EQ(WideItemText(hwnd, IDC_INSTALL_DIR), directory);
+        EXPECT_EQ(app.m_strInstallDir, directory);
+    });
+}
+
 // A settings file that cannot be written: one message, the file unchanged,
 // and the directory still used for this run.
 TEST_F(MainWindowTest, ReadOnlySettingsFileIsReportedOnceAndLeftUnchanged) {
@@ -705,6 +791,45 @@ TEST_F(MainWindowTest, FolderBrowserOpensAtTheDirectoryInTheField) {
                 << "typed \"" << c.typed << "\", got \"" << ui::GetItemText(hwnd, IDC_INSTALL_DIR) << "\"";
         });
     }
+}
+
+// The name of the folder the browser's tree has chosen, in UTF-8.
+std::string ChosenFolderWideName(HWND browser) {
+    HWND tree = ::FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
+    if (tree == nullptr) return {};
+    const HTREEITEM chosen = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (chosen == nullptr) return {};
+    wchar_t text[MAX_PATH] = L"";
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = chosen;
+    item.pszText = text;
+    item.cchTextMax = MAX_PATH;
+    if (!::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return {};
+    return Utf8FromWide(text);
+}
+
+// A folder named in a script that the ANSI code page lacks: the browser
+// opens at it, and OK gives it back whole to the field and the settings.
+TEST_F(MainWindowTest, FolderBrowserOpensAtAndGivesBackAFolderInAnotherScript) {
+    testenv::ScratchDirectory tree{"browse script"};
+    const std::string folder = tree / kCyrillicFolder;
+    ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
+    CInstallUtilityDlg dialog(app);
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        SetWideItemText(hwnd, IDC_INSTALL_DIR, folder);
+        ui::ClickItem(hwnd, IDC_BROWSE);
+        HWND browser = WaitForFolderBrowser(hwnd);
+        ASSERT_NE(browser, nullptr);
+        EXPECT_TRUE(ui::WaitUntil([&] { return ChosenFolderWideName(browser) == kCyrillicFolder; }, 5000))
+            << "chosen: " << ChosenFolderWideName(browser);
+        ::PostMessageW(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        ASSERT_TRUE(ui::WaitUntil([&] { return !::IsWindow(browser); }));
+        EXPECT_TRUE(ui::WaitUntil([&] { return WideItemText(hwnd, IDC_INSTALL_DIR) == folder; }))
+            << WideItemText(hwnd, IDC_INSTALL_DIR);
+        EXPECT_EQ(app.m_strInstallDir, folder);
+        EXPECT_EQ(ReadSetting(), folder);
+    });
 }
 
 TEST_F(MainWindowTest, SystemMenuOpensTheAboutBox) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -78,6 +80,102 @@ TEST(ProfileText, AChangeTouchesTheEntryLineOnly) {
         EXPECT_EQ(changed, c.changed) << c.content;
         EXPECT_EQ(ReadProfileValue(changed, kSection, kKey), std::string(c.value)) << c.content;
     }
+}
+
+// Reads into a buffer of a given size: a value is cut between two UTF-8
+// characters; a list gives its first name and is complete only with two
+// bytes to spare; a section without keys gives the default.
+TEST(ProfileText, ReadsIntoABufferOfAGivenSize) {
+    const std::string content = "[First]\r\nalpha=M\xC3\xBCnchen\r\n; comment=1\r\nnone\r\nbeta=2\r\n"
+                                "[Empty]\r\n[\xD0\xA3]\r\n";
+    struct Case {
+        const char* section;
+        const char* key;
+        std::size_t size;
+        std::string value;
+        bool complete;
+    } cases[] = {
+        {"first", "ALPHA", 1024, "M\xC3\xBCnchen", true},
+        {"first", "ALPHA", 3, "M", true},  // the umlaut's two bytes do not fit in two
+        {"first", "ALPHA", 4, "M\xC3\xBC", true},
+        {"first", "gamma", 1024, "<default>", true},
+        {"first", "gamma", 4, "<de", true},
+        {"First", "", 1024, "alpha", true},  // alpha and beta: the comment and the line without "=" are no keys
+        {"First", "", 14, "alpha", true},  // "alpha", "beta" and the closing NUL: 12 bytes
+        {"First", "", 13, "alpha", false},
+        {"First", "", 5, "alp", false},
+        {"First", "", 2, "<", true},  // no room for a key: the default
+        {"Empty", "", 1024, "<default>", true},
+        {"Empty", "", 11, "<default>", false},  // as long as a list that fills the buffer
+        {"missing", "", 1024, "<default>", true},
+        {"", "", 1024, "First", true},
+        {"", "", 18, "First", true},  // "First", "Empty", the Cyrillic name and the closing NUL: 16 bytes
+        {"", "", 17, "First", false},
+        {"", "x", 3, "F", false},
+        {"a", "b", 1, "", false},
+    };
+    for (const Case& c : cases) {
+        const ProfileRead read = ReadProfileString(content, c.section, c.key, "<default>", c.size);
+        EXPECT_EQ(read.value, c.value) << "[" << c.section << "] " << c.key << " size " << c.size;
+        EXPECT_EQ(read.complete, c.complete) << "[" << c.section << "] " << c.key << " size " << c.size;
+    }
+}
+
+// The setting's line in the file's own encoding: a stand-in code page of
+// one byte per character up to U+00FF (as CP1252 holds the umlauts).
+TEST(ProfileText, ASettingIsWrittenInTheFilesEncodingWhileItFits) {
+    AnsiCodePage latin1;
+    latin1.toUtf8 = [](std::string_view bytes) {
+        std::string text;
+        for (const char c : bytes) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (u < 0x80) {
+                text += c;
+            } else {
+                text += static_cast<char>(0xC0 | (u >> 6));
+                text += static_cast<char>(0x80 | (u & 0x3F));
+            }
+        }
+        return text;
+    };
+    latin1.fits = [](std::string_view text) {
+        for (const char c : text)
+            if (static_cast<unsigned char>(c) >= 0xC4) return false;  // lead bytes above U+00FF
+        return true;
+    };
+    latin1.fromUtf8 = [](std::string_view text) {
+        std::string bytes;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const unsigned char u = static_cast<unsigned char>(text[i]);
+            if (u < 0x80) {
+                bytes += text[i];
+            } else {
+                bytes += static_cast<char>(((u & 0x03) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
+                ++i;
+            }
+        }
+        return bytes;
+    };
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string umlaut = "M\xC3\xBCnchen";
+    const std::string cyrillic = "\xD0\xA3";
+    struct Case {
+        std::string before;
+        std::string value;
+        std::string after;
+    } cases[] = {
+        {"A=1\r\n", umlaut, "A=1\r\n[SAVED_SOURCE_PATH]\r\nSource=M\xFCnchen\r\n"},
+        {"A=\xE4\r\n", umlaut, "A=\xE4\r\n[SAVED_SOURCE_PATH]\r\nSource=M\xFCnchen\r\n"},
+        {"A=\xE4\r\n", "x", "A=\xE4\r\n[SAVED_SOURCE_PATH]\r\nSource=x\r\n"},
+        {"A=\xE4\r\n", cyrillic, mark + "A=\xC3\xA4\r\n[SAVED_SOURCE_PATH]\r\nSource=" + cyrillic + "\r\n"},
+        {"A=1\r\n", cyrillic, mark + "A=1\r\n[SAVED_SOURCE_PATH]\r\nSource=" + cyrillic + "\r\n"},
+        {"", cyrillic, mark + "[SAVED_SOURCE_PATH]\r\nSource=" + cyrillic + "\r\n"},
+        {"A=\xC3\xA4\r\n", umlaut, "A=\xC3\xA4\r\n[SAVED_SOURCE_PATH]\r\nSource=" + umlaut + "\r\n"},
+        {mark + "A=1\r\n", umlaut, mark + "A=1\r\n[SAVED_SOURCE_PATH]\r\nSource=" + umlaut + "\r\n"},
+        {mark + "A=1\r\n", "x", mark + "A=1\r\n[SAVED_SOURCE_PATH]\r\nSource=x\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettingsFileWithValue(c.before, kSection, kKey, c.value, latin1), c.after) << c.before << c.value;
 }
 
 }  // namespace

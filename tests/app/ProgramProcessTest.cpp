@@ -7,6 +7,7 @@
 #include "shared/CProcessList.h"
 #include "resources/resource.h"
 #include "shared/ConfigurationFolder.h"
+#include "window/TextConversion.h"
 
 #include "TestEnvironment.h"
 #include "UiDriver.h"
@@ -356,6 +357,39 @@ TEST(NfsServerCheck, TrueExactlyWhileAProcessNamedLikeTheServerRuns) {
     ASSERT_TRUE(process.Start("\"" + other + "\""));
     ::Sleep(300);
     EXPECT_FALSE(CInstallUtilityDlg::IsNfsServerRunning(platform));
+}
+
+// A server in a folder named in a script that the ANSI code page lacks
+// (Cyrillic here): its path is read whole.
+TEST(NfsServerCheck, APathInAnotherScriptIsReadWhole) {
+    CInstallUtilityApp app("tarsel-tests-nfs-script-app");
+    app.CheckPlatform();
+    testenv::ScratchDirectory dir("nfs-script");
+    const std::string folderName = "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB2\xD0\xB5\xD1\x80";  // "Server"
+    const std::string server = dir / folderName + "\\nfs_serv.exe";
+    ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(dir / folderName).c_str(), nullptr));
+    ASSERT_TRUE(::CopyFileW(WideFromUtf8(testenv::FromBuildPath(TARSEL_IDLE_PROCESS_PATH)).c_str(),
+                            WideFromUtf8(server).c_str(), FALSE));
+    std::wstring commandLine = L"\"" + WideFromUtf8(server) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                 &started));
+    const win::UniqueHandleKernel thread(started.hThread);
+    struct Ended {
+        win::UniqueHandleKernel process;
+        ~Ended() {
+            ::TerminateProcess(process.get(), 0);
+            ::WaitForSingleObject(process.get(), 5000);
+        }
+    } ended{win::UniqueHandleKernel(started.hProcess)};
+
+    CProcessList processes;
+    ASSERT_TRUE(processes.LoadFunctions(app.m_dwPlatformId));
+    EXPECT_TRUE(ui::WaitUntil([&] { return processes.FindProcess(folderName + "\\NFS_serv.exe"); }, 5000));
+    EXPECT_EQ(ImagePathByLimitedQuery(started.dwProcessId), server);
+    EXPECT_TRUE(CInstallUtilityDlg::IsNfsServerRunning(app.m_dwPlatformId));
 }
 
 }  // namespace
