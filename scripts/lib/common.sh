@@ -45,6 +45,11 @@ start_xvfb() {
 start_wine() {
   local dpi=${1:-} size=${2:-1024x768} created=0
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # Wine takes its Windows locale from the Unix one: C.UTF-8, present on every
+  # Debian and Ubuntu machine, gives English (United States) with the Western
+  # ANSI code page 1252, so that Cyrillic, Greek or Japanese names are the
+  # characters that do not fit it, as on a Western PC.
+  export LC_ALL=C.UTF-8
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1

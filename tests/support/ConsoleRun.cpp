@@ -1,6 +1,7 @@
 #include "ConsoleRun.h"
 
 #include "TestEnvironment.h"
+#include "window/TextConversion.h"
 
 #include <windows.h>
 
@@ -19,29 +20,29 @@ bool StartWithFiles(const std::string& program, const std::string& arguments, co
                     DWORD flags, PROCESS_INFORMATION& started, std::string& outPath, std::string& errPath) {
     static int runs = 0;
     ++runs;
-    char temporary[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, temporary);
-    const std::string prefix = std::string(temporary) + "console-run-" + std::to_string(::GetCurrentProcessId()) +
+    wchar_t temporary[MAX_PATH] = L"";
+    ::GetTempPathW(MAX_PATH, temporary);
+    const std::string prefix = Utf8FromWide(temporary) + "console-run-" + std::to_string(::GetCurrentProcessId()) +
                                "-" + std::to_string(runs);
     outPath = prefix + "-stdout.txt";
     errPath = prefix + "-stderr.txt";
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    const win::UniqueHandleKernel out(::CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+    const win::UniqueHandleKernel out(::CreateFileW(WideFromUtf8(outPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
                                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const win::UniqueHandleKernel err(::CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+    const win::UniqueHandleKernel err(::CreateFileW(WideFromUtf8(errPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
                                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const win::UniqueHandleKernel in(::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const win::UniqueHandleKernel in(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                                    &inherited, OPEN_EXISTING, 0, nullptr));
     if (!out || !err || !in) return false;
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in.get();
     startup.hStdOutput = out.get();
     startup.hStdError = err.get();
-    std::string line = "\"" + program + "\" " + arguments;
-    return ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, directory.c_str(), &startup,
-                            &started) != FALSE;
+    std::wstring line = WideFromUtf8("\"" + program + "\" " + arguments);
+    return ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                            WideFromUtf8(directory).c_str(), &startup, &started) != FALSE;
 }
 
 // Waits for `process` and reads back its output; the files are deleted.
@@ -59,8 +60,8 @@ ConsoleRun Collect(HANDLE process, const std::string& outPath, const std::string
     ran.out = ReadFile(outPath);
     ran.err = ReadFile(errPath);
     // Deleted once the last handle goes (Wine's, a moment later).
-    ::DeleteFileA(outPath.c_str());
-    ::DeleteFileA(errPath.c_str());
+    ::DeleteFileW(WideFromUtf8(outPath).c_str());
+    ::DeleteFileW(WideFromUtf8(errPath).c_str());
     return ran;
 }
 

@@ -7,12 +7,12 @@
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason != DLL_PROCESS_ATTACH) return TRUE;
-    const char suffix[] = ".loaded";
-    char path[MAX_PATH] = "";
-    const DWORD length = ::GetModuleFileNameA(instance, path, MAX_PATH);
-    if (length == 0 || length + sizeof(suffix) > MAX_PATH) return TRUE;
+    const wchar_t suffix[] = L".loaded";
+    wchar_t path[MAX_PATH] = L"";
+    const DWORD length = ::GetModuleFileNameW(instance, path, MAX_PATH);
+    if (length == 0 || length + sizeof(suffix) / sizeof(wchar_t) > MAX_PATH) return TRUE;
     std::memcpy(path + length, suffix, sizeof(suffix));
-    HANDLE marker = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE marker = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (marker != INVALID_HANDLE_VALUE) ::CloseHandle(marker);
     return TRUE;
 }

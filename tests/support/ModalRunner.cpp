@@ -31,7 +31,7 @@ void CancelWindowsOf(DWORD thread) {
                 // A Yes/No question (such as "Are you sure you want to EXIT?")
                 // has no cancel: Yes lets the window behind it go.
                 const int answer = ::GetDlgItem(hwnd, IDYES) != nullptr ? IDYES : IDCANCEL;
-                ::PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+                ::PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
             }
             return !any;
         },

@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "window/TextConversion.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +9,11 @@
 #include <system_error>
 
 namespace testenv {
+
+namespace {
+// The tests' paths are UTF-8, as the program's.
+std::filesystem::path PathOf(const std::string& utf8) { return std::filesystem::u8path(utf8); }
+}  // namespace
 
 std::string FromBuildPath(const std::string& path) {
     if (path.empty() || path[0] != '/') return path;
@@ -17,49 +24,49 @@ std::string FromBuildPath(const std::string& path) {
 }
 
 std::string TestProgramDirectory() {
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string directory(path);
+    wchar_t path[MAX_PATH] = L"";
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::string directory = Utf8FromWide(path);
     return directory.substr(0, directory.rfind('\\'));
 }
 
 ScratchDirectory::ScratchDirectory(const std::string& name) : m_path("C:\\tarsel-tests\\" + name) {
     RemoveTree(m_path);
     std::error_code error;
-    std::filesystem::create_directories(m_path, error);
+    std::filesystem::create_directories(PathOf(m_path), error);
 }
 
 ScratchDirectory::~ScratchDirectory() { RemoveTree(m_path); }
 
 void RemoveTree(const std::string& path) {
     std::error_code error;
-    std::filesystem::remove_all(path, error);
+    std::filesystem::remove_all(PathOf(path), error);
 }
 
 void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(PathOf(path), std::ios::binary | std::ios::trunc);
     file << content;
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathOf(path), std::ios::binary);
     std::ostringstream content;
     content << file.rdbuf();
     return content.str();
 }
 
 bool FileExists(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool DirectoryExists(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool CopyFileTo(const std::string& from, const std::string& to) {
-    return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+    return ::CopyFileW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), FALSE) != FALSE;
 }
 
 bool SetLastWriteDaysAgo(const std::string& path, double daysAgo) {
@@ -69,7 +76,7 @@ bool SetLastWriteDaysAgo(const std::string& path, double daysAgo) {
     const long long ago = static_cast<long long>(daysAgo * 24 * 60 * 60) * 10000000LL;
     const unsigned long long ticks = nowTicks - static_cast<unsigned long long>(ago);
     const FILETIME written{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(ticks >> 32)};
-    const win::UniqueHandleKernel file(::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES,
+    const win::UniqueHandleKernel file(::CreateFileW(WideFromUtf8(path).c_str(), FILE_WRITE_ATTRIBUTES,
                                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return file && ::SetFileTime(file.get(), nullptr, nullptr, &written);
@@ -77,18 +84,18 @@ bool SetLastWriteDaysAgo(const std::string& path, double daysAgo) {
 
 std::vector<std::string> FilesBelow(const std::string& directory) {
     std::vector<std::string> names;
-    WIN32_FIND_DATAA found{};
-    const win::UniqueFindHandle search(::FindFirstFileA((directory + "\\*").c_str(), &found));
+    WIN32_FIND_DATAW found{};
+    const win::UniqueFindHandle search(::FindFirstFileW(WideFromUtf8(directory + "\\*").c_str(), &found));
     if (!search) return names;
     do {
-        const std::string name = found.cFileName;
+        const std::string name = Utf8FromWide(found.cFileName);
         if (name == "." || name == "..") continue;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             for (const std::string& inner : FilesBelow(directory + "\\" + name)) names.push_back(name + "\\" + inner);
         } else {
             names.push_back(name);
         }
-    } while (::FindNextFileA(search.get(), &found));
+    } while (::FindNextFileW(search.get(), &found));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -96,12 +103,13 @@ std::vector<std::string> FilesBelow(const std::string& directory) {
 ChildProcess::~ChildProcess() { Kill(); }
 
 bool ChildProcess::Start(const std::string& commandLine, const std::string& directory) {
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    std::string mutableLine = commandLine;
-    if (!::CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          directory.empty() ? nullptr : directory.c_str(), &startup, &info))
+    std::wstring mutableLine = WideFromUtf8(commandLine);
+    const std::wstring wideDirectory = WideFromUtf8(directory);
+    if (!::CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          directory.empty() ? nullptr : wideDirectory.c_str(), &startup, &info))
         return false;
     ::CloseHandle(info.hThread);
     m_process.reset(info.hProcess);

@@ -1,5 +1,7 @@
 #include "UiDriver.h"
 
+#include "window/TextConversion.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -8,9 +10,9 @@ namespace ui {
 namespace {
 
 std::string ClassOf(HWND hwnd) {
-    char name[64] = "";
-    ::GetClassNameA(hwnd, name, sizeof(name));
-    return name;
+    wchar_t name[64] = L"";
+    ::GetClassNameW(hwnd, name, 64);
+    return Utf8FromWide(name);
 }
 
 struct ChildScan {
@@ -46,7 +48,7 @@ bool IsMessageBox(HWND hwnd) {
     for (HWND child : Children(hwnd)) {
         const std::string cls = ClassOf(child);
         if (cls == "Edit" || cls == "ComboBox" || cls == "ListBox") return false;
-        if (cls == "Static" && !(::GetWindowLongPtrA(child, GWL_STYLE) & SS_ICON) && !GetText(child).empty())
+        if (cls == "Static" && !(::GetWindowLongPtrW(child, GWL_STYLE) & SS_ICON) && !GetText(child).empty())
             hasText = true;
     }
     return hasText;
@@ -91,10 +93,10 @@ MessageBoxInfo ReadMessageBox(HWND box) {
     info.caption = GetText(box);
     for (HWND child : Children(box)) {
         const std::string cls = ClassOf(child);
-        const LONG_PTR style = ::GetWindowLongPtrA(child, GWL_STYLE);
+        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
         if (cls == "Static") {
             if (style & SS_ICON) {
-                if (::SendMessageA(child, STM_GETICON, 0, 0) != 0) info.hasIcon = true;
+                if (::SendMessageW(child, STM_GETICON, 0, 0) != 0) info.hasIcon = true;
             } else if (info.text.empty()) {
                 info.text = GetText(child);
             }
@@ -123,7 +125,7 @@ MessageBoxInfo WaitForMessageBox(DWORD processId, DWORD timeoutMs, const std::ve
 }
 
 bool AnswerMessageBox(HWND box, int commandId) {
-    ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(commandId, BN_CLICKED), 0);
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(commandId, BN_CLICKED), 0);
     return WaitUntil([&] { return !::IsWindow(box) || !::IsWindowVisible(box); });
 }
 
@@ -133,12 +135,12 @@ bool NoMessageBoxWithin(DWORD waitMs, DWORD processId, const std::vector<HWND>& 
 
 std::string GetText(HWND window) {
     // The whole text, however long (a message pane can hold megabytes).
-    const LRESULT size = ::SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
-    std::string buffer(static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
+    const LRESULT size = ::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring buffer(static_cast<size_t>(size > 0 ? size : 0) + 1, L'\0');
     const LRESULT length =
-        ::SendMessageA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+        ::SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
     buffer.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    return buffer;
+    return Utf8FromWide(buffer);
 }
 
 std::optional<std::string> ToolTipText(HWND control) {
@@ -150,23 +152,20 @@ std::optional<std::string> ToolTipText(HWND control) {
         ::GetWindowThreadProcessId(control, nullptr),
         [](HWND window, LPARAM context) -> BOOL {
             Search& search = *reinterpret_cast<Search*>(context);
-            char className[64] = "";
-            ::GetClassNameA(window, className, sizeof className);
-            if (lstrcmpiA(className, TOOLTIPS_CLASSA) != 0) return TRUE;
-            const LRESULT count = ::SendMessageA(window, TTM_GETTOOLCOUNT, 0, 0);
+            wchar_t className[64] = L"";
+            ::GetClassNameW(window, className, 64);
+            if (lstrcmpiW(className, TOOLTIPS_CLASSW) != 0) return TRUE;
+            const LRESULT count = ::SendMessageW(window, TTM_GETTOOLCOUNT, 0, 0);
             for (LRESULT i = 0; i < count; ++i) {
                 TTTOOLINFOW tool{};
                 tool.cbSize = sizeof tool;
                 if (!::SendMessageW(window, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tool)) ||
                     tool.uId != reinterpret_cast<UINT_PTR>(search.control))
                     continue;
-                // Asked in UTF-16: the ANSI message gives 80 bytes at most.
                 wchar_t text[1024] = L"";
                 tool.lpszText = text;
                 ::SendMessageW(window, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
-                char narrow[2048] = "";
-                ::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
-                search.text = narrow;
+                search.text = Utf8FromWide(text);
                 return FALSE;
             }
             return TRUE;
@@ -199,20 +198,20 @@ PopupMenuInfo WaitForPopupMenu(DWORD processId, DWORD timeoutMs) {
     PopupMenuInfo info;
     WaitUntil(
         [&] {
-            for (HWND hwnd = ::FindWindowExA(nullptr, nullptr, "#32768", nullptr); hwnd != nullptr;
-                 hwnd = ::FindWindowExA(nullptr, hwnd, "#32768", nullptr)) {
+            for (HWND hwnd = ::FindWindowExW(nullptr, nullptr, L"#32768", nullptr); hwnd != nullptr;
+                 hwnd = ::FindWindowExW(nullptr, hwnd, L"#32768", nullptr)) {
                 DWORD pid = 0;
                 ::GetWindowThreadProcessId(hwnd, &pid);
                 if (pid != process || !::IsWindowVisible(hwnd)) continue;
-                const auto menu = reinterpret_cast<HMENU>(::SendMessageA(hwnd, MN_GETHMENU, 0, 0));
+                const auto menu = reinterpret_cast<HMENU>(::SendMessageW(hwnd, MN_GETHMENU, 0, 0));
                 if (menu == nullptr) continue;
                 info.hwnd = hwnd;
                 const int count = ::GetMenuItemCount(menu);
                 for (int position = 0; position < count; ++position) {
-                    char text[256] = "";
-                    ::GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+                    wchar_t text[256] = L"";
+                    ::GetMenuStringW(menu, static_cast<UINT>(position), text, 256, MF_BYPOSITION);
                     const UINT state = ::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
-                    info.items.push_back({text, (state & (MF_GRAYED | MF_DISABLED)) == 0});
+                    info.items.push_back({Utf8FromWide(text), (state & (MF_GRAYED | MF_DISABLED)) == 0});
                 }
                 return true;
             }
@@ -233,9 +232,9 @@ std::string ClipboardText() {
     std::string text;
     // Another program (or the system) may hold the clipboard for a moment.
     if (!WaitUntil([] { return ::OpenClipboard(nullptr) != FALSE; }, 5000)) return text;
-    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
-        if (const auto* chars = static_cast<const char*>(::GlobalLock(data))) {
-            text = chars;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+            text = Utf8FromWide(chars);
             ::GlobalUnlock(data);
         }
     }
@@ -251,15 +250,16 @@ bool EmptyTheClipboard() {
 }
 
 void SetItemText(HWND dialog, int id, const std::string& text) {
-    ::SendMessageA(::GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    const std::wstring wide = WideFromUtf8(text);
+    ::SendMessageW(::GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void FocusItem(HWND dialog, int id) {
-    ::SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(dialog, id)), TRUE);
+    ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(dialog, id)), TRUE);
 }
 
 void PostFocusItem(HWND dialog, int id) {
-    ::PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(dialog, id)), TRUE);
+    ::PostMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(dialog, id)), TRUE);
 }
 
 HWND FocusedItem(HWND dialog) {
@@ -271,32 +271,32 @@ HWND FocusedItem(HWND dialog) {
 
 void ClickItem(HWND dialog, int id) {
     HWND control = ::GetDlgItem(dialog, id);
-    ::PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-    ::PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    ::PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    ::PostMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
 }
 
 void PressKey(HWND window, UINT virtualKey) {
-    const UINT scan = ::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC);
-    ::PostMessageA(window, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
-    ::PostMessageA(window, WM_KEYUP, virtualKey, 1 | (scan << 16) | (3u << 30));
+    const UINT scan = ::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+    ::PostMessageW(window, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
+    ::PostMessageW(window, WM_KEYUP, virtualKey, 1 | (scan << 16) | (3u << 30));
 }
 
 std::vector<std::string> ComboItems(HWND dialog, int id) {
     HWND combo = ::GetDlgItem(dialog, id);
     std::vector<std::string> items;
-    const LRESULT count = ::SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        char buffer[1024] = "";
-        const LRESULT length = ::SendMessageA(combo, CB_GETLBTEXTLEN, i, 0);
-        if (length >= 0 && length < static_cast<LRESULT>(sizeof(buffer)))
-            ::SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer));
-        items.emplace_back(buffer);
+        wchar_t buffer[1024] = L"";
+        const LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
+        if (length >= 0 && length < 1024)
+            ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer));
+        items.push_back(Utf8FromWide(buffer));
     }
     return items;
 }
 
 int ComboSelection(HWND dialog, int id) {
-    return static_cast<int>(::SendMessageA(::GetDlgItem(dialog, id), CB_GETCURSEL, 0, 0));
+    return static_cast<int>(::SendMessageW(::GetDlgItem(dialog, id), CB_GETCURSEL, 0, 0));
 }
 
 std::string ComboSelectedText(HWND dialog, int id) {
@@ -311,13 +311,13 @@ bool SelectComboItem(HWND dialog, int id, const std::string& text) {
     const auto found = std::find(items.begin(), items.end(), text);
     if (found == items.end()) return false;
     HWND combo = ::GetDlgItem(dialog, id);
-    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(found - items.begin()), 0);
-    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(found - items.begin()), 0);
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
     return true;
 }
 
 bool CloseDialog(HWND dialog, DWORD timeoutMs) {
-    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     return WaitUntil([&] { return !::IsWindow(dialog); }, timeoutMs);
 }
 

@@ -46,6 +46,7 @@ bool AnswerMessageBox(HWND box, int commandId);
 // True when no message box of the process appears within `waitMs`.
 bool NoMessageBoxWithin(DWORD waitMs, DWORD processId = 0, const std::vector<HWND>& ignore = {});
 
+// Texts in and out of the driver are UTF-8, as everywhere in the program.
 std::string GetText(HWND window);
 // The text of the tooltip that the tooltip window of the control's thread
 // shows for the control (a tool named by the control's window); nothing when
@@ -90,7 +91,7 @@ PopupMenuInfo WaitForPopupMenu(DWORD processId = 0, DWORD timeoutMs = kDefaultTi
 // and waits until the menu has gone.
 bool ChoosePopupMenuItem(const PopupMenuInfo& menu, int position);
 
-// The text on the clipboard (CF_TEXT), empty when there is none; and an
+// The text on the clipboard (its UTF-16 form, in UTF-8), empty when there is none; and an
 // empty clipboard.
 std::string ClipboardText();
 bool EmptyTheClipboard();
