@@ -130,6 +130,39 @@ protected:
         return record;
     }
     std::vector<RunRecord> Runs() const { return ReadRunHistory(utf8files::ReadFile(history.FilePath())); }
+    // Runs Get Version on `system` (its program `program`) through the run
+    // engine alone, as the runner does, until the run has ended.
+    void RunWithEngine(const std::string& system, const std::string& program, RecordingObserver& observer)
+    {
+        HWND host = MakeHostWindow();
+        ASSERT_NE(host, nullptr);
+        {
+            COperationRun run(programs, &history, observer);
+            run.SetHostWindow(host);
+            ::SetWindowLongPtrW(host, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&run));
+            OperationRequest request;
+            request.system = system;
+            request.systemDir = "C:\\oxa\\" + system;
+            request.deviceType = "rk7";
+            request.operationName = "Get Version";
+            request.directory = "version";
+            request.programName = program;
+            const bool launched = run.Launch(request);
+            EXPECT_TRUE(launched) << (observer.notices.empty() ? "" : observer.notices.back());
+            const DWORD until = ::GetTickCount() + 20000;
+            MSG message{};
+            while (launched && !observer.ended && ::GetTickCount() < until) {
+                if (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                    ::TranslateMessage(&message);
+                    ::DispatchMessageW(&message);
+                } else {
+                    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+                }
+            }
+            ::SetWindowLongPtrW(host, GWLP_USERDATA, 0);
+        }
+        ::DestroyWindow(host);
+    }
     // The program's lines of a run's kept messages (after the head).
     std::string KeptMessages(const RunRecord& run) const
     {
@@ -149,33 +182,7 @@ TEST_F(ForeignTextRunTest, TheEngineRunsAProgramInACyrillicOrJapaneseFolderAndBr
         const std::string directory = VersionDirOf(system.name);
         PrepareSystem(system.name, std::string("record\nmessage ") + system.message + "\nresult " + kNoAnswer + "\n");
         RecordingObserver observer;
-        HWND host = MakeHostWindow();
-        ASSERT_NE(host, nullptr);
-        {
-            COperationRun run(programs, &history, observer);
-            run.SetHostWindow(host);
-            ::SetWindowLongPtrW(host, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&run));
-            OperationRequest request;
-            request.system = system.name;
-            request.systemDir = std::string("C:\\oxa\\") + system.name;
-            request.deviceType = "rk7";
-            request.operationName = "Get Version";
-            request.directory = "version";
-            request.programName = "getver.exe";
-            ASSERT_TRUE(run.Launch(request)) << (observer.notices.empty() ? "" : observer.notices.back());
-            const DWORD until = ::GetTickCount() + 20000;
-            MSG message{};
-            while (!observer.ended && ::GetTickCount() < until) {
-                if (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                    ::TranslateMessage(&message);
-                    ::DispatchMessageW(&message);
-                } else {
-                    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-                }
-            }
-            ::SetWindowLongPtrW(host, GWLP_USERDATA, 0);
-        }
-        ::DestroyWindow(host);
+        RunWithEngine(system.name, "getver.exe", observer);
 
         // Started in its folder, by its path, with its files followed there.
         std::map<std::string, std::string> record = RecordIn(directory);
@@ -199,6 +206,24 @@ TEST_F(ForeignTextRunTest, TheEngineRunsAProgramInACyrillicOrJapaneseFolderAndBr
         EXPECT_NE(line.messagesFile.find(system.name), std::string::npos) << line.messagesFile;
         EXPECT_EQ(KeptMessages(line), std::string(system.message) + "\r\n");
     }
+}
+
+TEST_F(ForeignTextRunTest, ABatchProgramInACyrillicFolderRunsThroughTheInterpreterThere)
+{
+    const ForeignSystem& system = kForeignSystems[0];
+    const std::string directory = VersionDirOf(system.name);
+    PrepareSystem(system.name, "record\nresult Success\n");
+    // The batch file starts the stand-in program beside it, by the path the
+    // interpreter gives it.
+    ASSERT_TRUE(utf8files::WriteFile(directory + "\\getver.bat", "@\"%~dp0getver.exe\" %1\r\n"));
+    RecordingObserver observer;
+    RunWithEngine(system.name, "getver.bat", observer);
+    std::map<std::string, std::string> record = RecordIn(directory);
+    EXPECT_EQ(record["cwd"], directory);
+    EXPECT_EQ(record["arg1"], "no_msg");
+    EXPECT_EQ(observer.outcome, kOperationCompletedText);
+    ASSERT_TRUE(observer.ended.has_value());
+    EXPECT_EQ(observer.ended->program, directory + "\\getver.bat");
 }
 
 TEST_F(ForeignTextRunTest, TheWindowRunsAnOperationOnACyrillicOrJapaneseSystemAndShowsItIntact)
