@@ -602,6 +602,18 @@ TEST_F(RunHistoryWindowTest, ARunWithCyrillicTextsIsRecordedAndShownIntact) {
         EXPECT_EQ(opened.Paths(), std::vector<std::string>{folder + "\\" + run.messagesFile});
         EXPECT_EQ(utf8files::ReadFile(opened.Paths()[0]), message);
     });
+
+    // A file the writer begins starts with the UTF-8 mark: the window reads
+    // its first line as the header, not as a damaged run.
+    ASSERT_TRUE(::DeleteFileW(WideFromUtf8(folder + "\\runs.csv").c_str()));
+    ASSERT_TRUE(writer.Record(run));
+    ASSERT_EQ(utf8files::ReadFile(folder + "\\runs.csv").substr(0, 3), "\xEF\xBB\xBF");
+    CRunHistoryDlg again(folder, nullptr, opened.Opener());
+    ui::RunModal(again, [&](HWND hwnd) {
+        ASSERT_EQ(RowCount(hwnd), 1);
+        EXPECT_EQ(CellText(hwnd, 0, CRunHistoryTable::kSystemColumn), system);
+        EXPECT_EQ(utf8files::ItemText(hwnd, IDC_HISTORY_COUNT), "1 run");
+    });
     utf8files::RemoveTree(program.path() + "\\" + system);
 }
 
