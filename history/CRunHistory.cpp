@@ -1,6 +1,8 @@
 #include "history/CRunHistory.h"
 
+#include "history/LogText.h"
 #include "history/RunEnvironment.h"
+#include "shared/FileText.h"
 #include "window/TextConversion.h"
 #include "window/UniqueHandle.h"
 
@@ -13,12 +15,6 @@ constexpr size_t kMaxPendingLines = 1000;
 constexpr int kMaxNumberedNames = 1000;
 
 bool IsMissingFileError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
-
-void ConvertTexts(RunRecord& run) {
-    for (std::string* text : {&run.computer, &run.user, &run.kind, &run.system, &run.operation, &run.version,
-                              &run.program, &run.workingDirectory, &run.outcome, &run.detail, &run.messagesFile})
-        *text = Utf8FromAnsi(*text);
-}
 
 }  // namespace
 
@@ -46,10 +42,10 @@ std::optional<std::string> CRunHistory::TakeFailureToTell() {
 }
 
 bool CRunHistory::EnsureFolder() {
-    if (::CreateDirectoryW(WideFromAnsi(m_folder).c_str(), nullptr)) return true;
+    if (::CreateDirectoryW(WideFromUtf8(m_folder).c_str(), nullptr)) return true;
     const DWORD error = ::GetLastError();
     if (error == ERROR_ALREADY_EXISTS) {
-        const DWORD attributes = ::GetFileAttributesW(WideFromAnsi(m_folder).c_str());
+        const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(m_folder).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
         Fail("The run history folder " + m_folder + " could not be made", ERROR_FILE_EXISTS);
         return false;
@@ -59,11 +55,11 @@ bool CRunHistory::EnsureFolder() {
 }
 
 bool CRunHistory::Rotate(const LocalTime& day) {
-    const std::wstring current = WideFromAnsi(FilePath());
+    const std::wstring current = WideFromUtf8(FilePath());
     const std::string name = RotatedHistoryFileName(day);
     for (int number = 1; number <= kMaxNumberedNames; ++number) {
         const std::string candidate = number == 1 ? name : NumberedFileName(name, number);
-        const std::wstring target = WideFromAnsi(m_folder + "\\" + candidate);
+        const std::wstring target = WideFromUtf8(m_folder + "\\" + candidate);
         if (::MoveFileExW(current.c_str(), target.c_str(), 0)) return true;
         const DWORD error = ::GetLastError();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return false;
@@ -72,7 +68,6 @@ bool CRunHistory::Rotate(const LocalTime& day) {
 }
 
 bool CRunHistory::Record(RunRecord run) {
-    ConvertTexts(run);
     if (run.computer.empty()) run.computer = ComputerNameUtf8();
     if (run.user.empty()) run.user = UserNameUtf8();
     run.seconds = run.measuredSeconds ? *run.measuredSeconds : SecondsBetween(run.started, run.ended);
@@ -82,7 +77,7 @@ bool CRunHistory::Record(RunRecord run) {
 }
 
 bool CRunHistory::WritePending() {
-    if (m_unsaved.empty() && ::GetFileAttributesW(WideFromAnsi(PendingFilePath()).c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (m_unsaved.empty() && ::GetFileAttributesW(WideFromUtf8(PendingFilePath()).c_str()) == INVALID_FILE_ATTRIBUTES)
         return true;
     return WriteOut(CurrentLocalTime());
 }
@@ -146,7 +141,7 @@ bool WriteAllAndFlush(HANDLE file, const std::string& bytes, DWORD& error) {
 bool CRunHistory::WriteOut(const LocalTime& day) {
     const std::string path = FilePath();
     if (!EnsureFolder()) return false;
-    const std::wstring widePath = WideFromAnsi(path);
+    const std::wstring widePath = WideFromUtf8(path);
     const auto open = [&] {
         // Appending only: every write goes to the end, whatever another
         // writer did meanwhile. Reading too, for the file's last bytes.
@@ -157,18 +152,24 @@ bool CRunHistory::WriteOut(const LocalTime& day) {
     win::UniqueHandleKernel file = open();
     if (!file) return KeepPending(::GetLastError(), nullptr);
 
-    // Lines that could not be written earlier, by this copy or another, go first.
-    win::UniqueHandleKernel pendingFile = TakePendingFile(WideFromAnsi(PendingFilePath()));
+    // Lines that could not be written earlier, by this copy or another, go
+    // first (without a mark that an editor may have put in front of them).
+    win::UniqueHandleKernel pendingFile = TakePendingFile(WideFromUtf8(PendingFilePath()));
     std::string pending = pendingFile ? ReadAll(pendingFile.get()) : std::string();
+    pending.erase(0, pending.size() - WithoutUtf8ByteOrderMark(pending).size());
     // A line torn by a crash while it was set aside stays torn, on a line of its own.
     if (!pending.empty() && pending.back() != '\n') pending += "\r\n";
 
     size_t unsavedBytes = pending.size();
     for (const std::string& line : m_unsaved) unsavedBytes += line.size();
+    // A file begun here begins with the UTF-8 mark, so that a spreadsheet
+    // reads it as UTF-8; a file begun without one (before files had it, or
+    // by another program) goes on without, and never gets one in the middle.
     const std::string header = RunHistoryHeaderLine();
+    const std::string markAndHeader = std::string(kUtf8ByteOrderMark) + header;
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.get(), &size)) return KeepPending(::GetLastError(), pendingFile.get());
-    if (static_cast<unsigned long long>(size.QuadPart) > header.size() &&
+    if (static_cast<unsigned long long>(size.QuadPart) > markAndHeader.size() &&
         static_cast<unsigned long long>(size.QuadPart) + unsavedBytes > m_rotationBytes) {
         file.reset();
         // When it cannot be renamed (another program holds it open), the
@@ -180,18 +181,27 @@ bool CRunHistory::WriteOut(const LocalTime& day) {
     }
 
     std::string bytes;
-    bytes.reserve(header.size() + 2 + unsavedBytes);
+    bytes.reserve(markAndHeader.size() + 2 + unsavedBytes);
+    // The file's last bytes, and all of them when it is short, without the
+    // mark at its start: the file's text as the checks below see it.
+    const std::string tail = TailOf(file.get(), size.QuadPart, pending.size() + kUtf8ByteOrderMark.size());
+    const bool whole = tail.size() == static_cast<unsigned long long>(size.QuadPart);
+    const std::string_view text = whole ? WithoutUtf8ByteOrderMark(tail) : std::string_view(tail);
     if (size.QuadPart == 0) {
+        bytes = markAndHeader;
+    } else if (whole && text.empty()) {
+        // Nothing but the mark (an editor emptied the file): the header.
         bytes = header;
     } else {
         // A line torn by a crash has no line end: the new lines begin on a
         // line of their own, so only the torn one is lost. A line ended by a
         // bare line feed (the file edited by another program) is complete.
-        const std::string last = TailOf(file.get(), size.QuadPart, 1);
-        if (last != "\n") bytes = "\r\n";
+        if (text.empty() || text.back() != '\n') bytes = "\r\n";
         // Moved in before, but not deleted from the pending file (a crash
         // between the two): not written twice.
-        if (!pending.empty() && TailOf(file.get(), size.QuadPart, pending.size()) == pending) pending.clear();
+        if (!pending.empty() && text.size() >= pending.size() &&
+            text.substr(text.size() - pending.size()) == pending)
+            pending.clear();
     }
     bytes += pending;
     for (const std::string& line : m_unsaved) bytes += line;
@@ -223,7 +233,7 @@ bool CRunHistory::KeepPending(DWORD error, HANDLE heldPendingFile) {
         kept = ::SetFilePointerEx(heldPendingFile, end, nullptr, FILE_END) &&
                WriteAllAndFlush(heldPendingFile, lines, pendingError);
     } else {
-        win::UniqueHandleKernel pending(::CreateFileW(WideFromAnsi(pendingPath).c_str(), FILE_APPEND_DATA,
+        win::UniqueHandleKernel pending(::CreateFileW(WideFromUtf8(pendingPath).c_str(), FILE_APPEND_DATA,
                                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                                       FILE_ATTRIBUTE_NORMAL, nullptr));
         kept = pending && WriteAllAndFlush(pending.get(), lines, pendingError);
@@ -241,7 +251,7 @@ bool CRunHistory::KeepPending(DWORD error, HANDLE heldPendingFile) {
 namespace {
 
 win::UniqueHandleKernel OpenMessagesToKeep(const std::string& messageFile) {
-    return win::UniqueHandleKernel(::CreateFileW(WideFromAnsi(messageFile).c_str(), GENERIC_READ,
+    return win::UniqueHandleKernel(::CreateFileW(WideFromUtf8(messageFile).c_str(), GENERIC_READ,
                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
@@ -250,21 +260,29 @@ win::UniqueHandleKernel OpenMessagesToKeep(const std::string& messageFile) {
 
 bool CRunHistory::CopyMessages(const std::string& header, HANDLE source, win::UniqueHandleKernel target,
                                const std::wstring& targetPath) {
-    const auto write = [&target](const char* bytes, DWORD count) {
+    const auto write = [&target](const std::string& bytes) {
         DWORD written = 0;
-        if (!::WriteFile(target.get(), bytes, count, &written, nullptr)) return ::GetLastError();
-        return written == count ? static_cast<DWORD>(ERROR_SUCCESS) : static_cast<DWORD>(ERROR_DISK_FULL);
+        if (bytes.empty()) return static_cast<DWORD>(ERROR_SUCCESS);
+        if (!::WriteFile(target.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+            return ::GetLastError();
+        return written == bytes.size() ? static_cast<DWORD>(ERROR_SUCCESS) : static_cast<DWORD>(ERROR_DISK_FULL);
     };
-    DWORD error = header.empty() ? ERROR_SUCCESS : write(header.data(), static_cast<DWORD>(header.size()));
+    // The kept copy is UTF-8 (without a mark: an ASCII log is kept byte for
+    // byte): the program's lines are read one by one as the message pane
+    // reads them, UTF-8 or the ANSI code page, and the mark of a UTF-8 file
+    // is dropped (the head comes before its lines).
+    CLogTextDecoder lines(Utf8FromAnsi);
+    DWORD error = write(header);
     char buffer[64 * 1024];
     while (error == ERROR_SUCCESS) {
         DWORD read = 0;
         if (!::ReadFile(source, buffer, sizeof buffer, &read, nullptr)) {
             error = ::GetLastError();
         } else if (read == 0) {
-            return true;
+            error = write(lines.Finish());
+            if (error == ERROR_SUCCESS) return true;
         } else {
-            error = write(buffer, read);
+            error = write(lines.Add(std::string_view(buffer, read)));
         }
     }
     target.reset();
@@ -284,7 +302,7 @@ std::string CRunHistory::KeepMessages(const std::string& messageFile, const Loca
     }
     if (!EnsureFolder()) return {};
 
-    const std::string name = KeptMessagesFileName(started, Utf8FromAnsi(system), Utf8FromAnsi(operation));
+    const std::string name = KeptMessagesFileName(started, system, operation);
     win::UniqueHandleKernel target;
     std::wstring targetPath;
     std::string keptName;
@@ -293,7 +311,7 @@ std::string CRunHistory::KeepMessages(const std::string& messageFile, const Loca
     DWORD createError = ERROR_SUCCESS;
     for (int number = 1; number <= kMaxNumberedNames; ++number) {
         keptName = number == 1 ? name : NumberedFileName(name, number);
-        targetPath = WideFromAnsi(m_folder) + L"\\" + WideFromUtf8(keptName);
+        targetPath = WideFromUtf8(m_folder + "\\" + keptName);
         const HANDLE created = ::CreateFileW(targetPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                              FILE_ATTRIBUTE_NORMAL, nullptr);
         createError = ::GetLastError();
@@ -306,7 +324,7 @@ std::string CRunHistory::KeepMessages(const std::string& messageFile, const Loca
         return {};
     }
     if (!CopyMessages(header, source.get(), std::move(target), targetPath)) return {};
-    return AnsiFromUtf8(keptName);
+    return keptName;
 }
 
 bool CRunHistory::RefreshKeptMessages(const std::string& messageFile, const std::string& keptName,
@@ -319,12 +337,11 @@ bool CRunHistory::RefreshKeptMessages(const std::string& messageFile, const std:
     }
     // Only a copy of the folder itself: the name comes from a file that
     // other programs can change.
-    const std::string utf8Name = Utf8FromAnsi(keptName);
-    if (utf8Name.size() <= 4 || utf8Name.compare(utf8Name.size() - 4, 4, ".txt") != 0 ||
-        SafeFileNamePart(utf8Name) != utf8Name)
+    if (keptName.size() <= 4 || keptName.compare(keptName.size() - 4, 4, ".txt") != 0 ||
+        SafeFileNamePart(keptName) != keptName)
         return false;
     if (!EnsureFolder()) return false;
-    const std::wstring targetPath = WideFromAnsi(m_folder + "\\" + keptName);
+    const std::wstring targetPath = WideFromUtf8(m_folder + "\\" + keptName);
     win::UniqueHandleKernel target(
         ::CreateFileW(targetPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!target) {
@@ -350,7 +367,7 @@ long long SecondsSince1970(const FILETIME& time) {
 
 CRunHistory::PruneOutcome CRunHistory::Prune(const HistoryKeepLimits& limits) {
     PruneOutcome outcome;
-    const std::wstring folder = WideFromAnsi(m_folder);
+    const std::wstring folder = WideFromUtf8(m_folder);
     WIN32_FIND_DATAW found{};
     const win::UniqueFindHandle search(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
                                                           FindExSearchNameMatch, nullptr, 0));
@@ -378,7 +395,7 @@ CRunHistory::PruneOutcome CRunHistory::Prune(const HistoryKeepLimits& limits) {
     for (const std::string& name : HistoryFilesToPrune(files, SecondsSince1970(now), limits)) {
         size_t index = 0;
         while (files[index].name != name) ++index;
-        const std::string shownName = AnsiFromUtf8(name);
+        const std::string& shownName = name;
         // Gone meanwhile (another copy of the program pruned it) is as good
         // as deleted.
         const DWORD error = ::DeleteFileW((folder + L"\\" + wideNames[index]).c_str()) ? ERROR_SUCCESS : ::GetLastError();

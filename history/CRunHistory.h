@@ -12,8 +12,10 @@
 // memory. The call then returns false, and TakeFailureToTell() gives the
 // message to show, once until the history is written again.
 //
-// Texts given to and returned by this class are in the program's ANSI code
-// page, as every text of its windows; the file holds them in UTF-8.
+// Texts given to and returned by this class are UTF-8, as the files hold
+// them: runs.csv and pending-runs.csv in UTF-8, runs.csv begun with a UTF-8
+// byte-order mark (a file without one is written on without); the kept
+// messages in UTF-8 without a mark.
 #pragma once
 
 #include "history/HistoryFileNames.h"
@@ -38,7 +40,7 @@ public:
     std::string FilePath() const;
 
     // Appends the run's line, with one write, to the file (begun with the
-    // header line when new). The computer and the user are filled in when
+    // byte-order mark and the header line when new). The computer and the user are filled in when
     // left empty; the seconds are the measured ones (measuredSeconds), else
     // those from started to ended. Before the
     // write, a file past the size limit is renamed runs-<yyyy-mm-dd>.csv
@@ -56,7 +58,9 @@ public:
     // system, operation), or that name numbered ("-2", "-3"...) when taken,
     // after the run's `header` (KeptMessagesHeader), and returns the name
     // given (to put into the run's messagesFile). The file is read sharing it
-    // for writing, so a program still writing it does not stop the copy.
+    // for writing, so a program still writing it does not stop the copy. Its
+    // lines are kept in UTF-8, each read as UTF-8 when it is, else in the
+    // ANSI code page (as the message pane reads them).
     // Empty when there is no message file (nothing to keep) and when the
     // copy failed (then told as for Record).
     std::string KeepMessages(const std::string& messageFile, const LocalTime& started, const std::string& system,

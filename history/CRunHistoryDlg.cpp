@@ -35,7 +35,7 @@ const ColumnSpec kColumns[CRunHistoryTable::kColumnCount] = {
 };
 
 HICON LoadAppIcon(int size) {
-    return static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
                                            size, size, 0));
 }
 
@@ -101,8 +101,8 @@ BOOL CRunHistoryDlg::OnInitDialog() {
 
     m_largeIcon.reset(LoadAppIcon(::GetSystemMetrics(SM_CXICON)));
     m_smallIcon.reset(LoadAppIcon(::GetSystemMetrics(SM_CXSMICON)));
-    ::SendMessageA(GetHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_largeIcon.get()));
-    ::SendMessageA(GetHwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
+    ::SendMessageW(GetHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_largeIcon.get()));
+    ::SendMessageW(GetHwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
 
     // The list was created before this window could answer; asked again, it
     // learns that this window takes its notifications in UTF-16, so texts of
@@ -152,7 +152,8 @@ void CRunHistoryDlg::LoadHistory() {
     m_readFailure.clear();
     m_skippedLines = 0;
     CMappedFile file;
-    if (!file.Open(WideFromAnsi(m_folder) + L"\\" + WideFromUtf8(kHistoryFileName))) {
+    // UTF-8, with or without the mark at its start (the reader passes over it).
+    if (!file.Open(WideFromUtf8(m_folder + "\\" + kHistoryFileName))) {
         // No file yet is no runs yet, not a failure.
         if (!IsMissingFileError(file.Error()))
             m_readFailure = "The run history could not be read: " + SystemErrorText(file.Error()) + ".";
@@ -166,7 +167,7 @@ void CRunHistoryDlg::FillFilterList() {
     m_comboFilter.ResetContent();
     m_comboFilter.AddString(kAllSystems);
     // Item i + 1 is system i of the table.
-    for (const std::string& system : m_table.Systems()) m_comboFilter.AddString(AnsiFromUtf8(system));
+    for (const std::string& system : m_table.Systems()) m_comboFilter.AddString(system);
     m_comboFilter.SetCurSel(0);
 }
 
@@ -224,7 +225,7 @@ std::string CRunHistoryDlg::KeptMessagesText(int row) const {
     if (name.empty()) return "none";
     // Only a name Enter would open is given as a path.
     if (!IsKeptMessagesName(name)) return "none (\"" + std::string(name) + "\" is not a file of the history folder)";
-    return Utf8FromAnsi(m_folder) + "\\" + std::string(name);
+    return m_folder + "\\" + std::string(name);
 }
 
 void CRunHistoryDlg::OpenMessagesOf(int row) {
@@ -235,22 +236,22 @@ void CRunHistoryDlg::OpenMessagesOf(int row) {
         win::AppMessageBox("This run kept no messages.", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const std::string path = Utf8FromAnsi(m_folder) + "\\" + std::string(name);
+    const std::string path = m_folder + "\\" + std::string(name);
     if (::GetFileAttributesW(WideFromUtf8(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
-        win::AppMessageBox("The kept messages of this run are no longer there:\n" + AnsiFromUtf8(path),
+        win::AppMessageBox("The kept messages of this run are no longer there:\n" + path,
                            MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     const std::string failure = m_opener(path);
     if (!failure.empty())
-        win::AppMessageBox("The kept messages could not be opened:\n" + AnsiFromUtf8(path) + "\n\n" + failure + ".",
+        win::AppMessageBox("The kept messages could not be opened:\n" + path + "\n\n" + failure + ".",
                            MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CRunHistoryDlg::OnOpenFolder() {
     // Made when missing, so the folder opens even before the first run.
-    ::CreateDirectoryW(WideFromAnsi(m_folder).c_str(), nullptr);
-    const std::string failure = m_opener(Utf8FromAnsi(m_folder));
+    ::CreateDirectoryW(WideFromUtf8(m_folder).c_str(), nullptr);
+    const std::string failure = m_opener(m_folder);
     if (!failure.empty())
         win::AppMessageBox("The history folder could not be opened:\n" + m_folder + "\n\n" + failure + ".",
                            MB_OK | MB_ICONEXCLAMATION);
@@ -307,18 +308,6 @@ bool CRunHistoryDlg::OnListNotify(const NMHDR& header, LRESULT& result) {
             const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
             std::wmemcpy(item.pszText, text.data(), length);
             item.pszText[length] = L'\0';
-        }
-        result = 0;
-        return true;
-    }
-    case LVN_GETDISPINFOA: {
-        LVITEMA& item = const_cast<NMLVDISPINFOA&>(reinterpret_cast<const NMLVDISPINFOA&>(header)).item;
-        if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0) {
-            const std::string text = AnsiFromUtf8(m_table.CellText(
-                static_cast<size_t>(item.iItem), static_cast<CRunHistoryTable::Column>(item.iSubItem)));
-            const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
-            std::memcpy(item.pszText, text.data(), length);
-            item.pszText[length] = '\0';
         }
         result = 0;
         return true;

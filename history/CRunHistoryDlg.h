@@ -31,8 +31,7 @@ public:
     // The shell's "open" of the path.
     static std::string ShellOpen(const std::string& path);
 
-    // `historyFolder`: HistoryFolderOf(program directory), in the program's
-    // ANSI code page.
+    // `historyFolder`: HistoryFolderOf(program directory), in UTF-8.
     explicit CRunHistoryDlg(std::string historyFolder, HWND parent = nullptr, Opener opener = &ShellOpen);
 
 protected:

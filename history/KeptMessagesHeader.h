@@ -12,8 +12,7 @@
 //   Outcome: ERROR (FAILED: the router controller does not answer)
 //   ------------------------------------------------------------
 //
-// Texts in the program's ANSI code page, as the window's texts and the
-// program's lines. Plain logic.
+// Texts in UTF-8, as the program's lines are kept. Plain logic.
 #pragma once
 
 #include "history/LocalTime.h"

@@ -4,13 +4,14 @@
 #include "history/HistoryFileNames.h"
 #include "resources/resource.h"
 #include "window/ResourceString.h"
+#include "window/TextConversion.h"
 
 void AppendRunHistoryMenuItem(HWND window) {
     HMENU systemMenu = ::GetSystemMenu(window, FALSE);
     const std::string text = win::LoadResourceString(IDS_RUN_HISTORY);
     if (systemMenu == nullptr || text.empty()) return;
-    ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuA(systemMenu, MF_STRING, IDM_RUN_HISTORY, text.c_str());
+    ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(systemMenu, MF_STRING, IDM_RUN_HISTORY, WideFromUtf8(text).c_str());
 }
 
 bool IsRunHistoryCommand(WPARAM command) { return (command & 0xFFF0) == IDM_RUN_HISTORY; }

@@ -3,28 +3,36 @@
 #include "window/Dpi.h"
 #include "shared/SystemLibrary.h"
 #include "window/ResourceString.h"
+#include "window/TextConversion.h"
 
 #include <htmlhelp.h>
 
 namespace {
 
-// HTML Help's text popup description, with narrow strings whatever the
+// HTML Help's text popup description, with UTF-16 texts whatever the
 // character set of the build.
 struct TextPopup {
     int cbStruct;
     HINSTANCE hinst;
     UINT idString;
-    const char* pszText;
+    const wchar_t* pszText;
     POINT pt;
     COLORREF clrForeground;
     COLORREF clrBackground;
     RECT rcMargins;
-    const char* pszFont;
+    const wchar_t* pszFont;
 };
 
-using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+using HtmlHelpFunction = HWND(WINAPI*)(HWND, const wchar_t*, UINT, DWORD_PTR);
 
-// HtmlHelpA of the HTML Help control library, loaded at the first request.
+// The window class of the popup, as Windows takes it.
+const std::wstring& WindowClassName()
+{
+    static const std::wstring name = WideFromUtf8(CHelpPopup::kWindowClass);
+    return name;
+}
+
+// HtmlHelpW of the HTML Help control library, loaded at the first request.
 // After a failed load the library is not looked for again.
 HtmlHelpFunction HtmlHelpEntry()
 {
@@ -36,7 +44,7 @@ HtmlHelpFunction HtmlHelpEntry()
         library.reset(LoadSystemLibrary("hhctrl.ocx"));
         if (library)
             entry = reinterpret_cast<HtmlHelpFunction>(
-                reinterpret_cast<void*>(::GetProcAddress(library.get(), "HtmlHelpA")));
+                reinterpret_cast<void*>(::GetProcAddress(library.get(), "HtmlHelpW")));
     }
     return entry;
 }
@@ -68,14 +76,15 @@ bool CHelpPopup::Show(HWND owner, int controlId, POINT at)
     Close();
 
     if (HtmlHelpFunction htmlHelp = HtmlHelpEntry()) {
+        const std::wstring wideText = WideFromUtf8(text);
         TextPopup popup{};
         popup.cbStruct = sizeof popup;
-        popup.pszText = text.c_str();
+        popup.pszText = wideText.c_str();
         popup.pt = at;
         popup.clrForeground = kTextColor;
         popup.clrBackground = kBackgroundColor;
         popup.rcMargins = {-1, -1, -1, -1};
-        popup.pszFont = "Arial, 9, ascii, Bold, , ";
+        popup.pszFont = L"Arial, 9, ascii, Bold, , ";
         if (htmlHelp(nullptr, nullptr, HH_DISPLAY_TEXT_POPUP, reinterpret_cast<DWORD_PTR>(&popup)) != nullptr)
             return true;
     }
@@ -91,36 +100,36 @@ void CHelpPopup::Close() noexcept
 bool CHelpPopup::ShowOwnPopup(HWND owner, const std::string& text, POINT at)
 {
     static const ATOM windowClass = [] {
-        WNDCLASSEXA wc{};
+        WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.style = CS_SAVEBITS;
         wc.lpfnWndProc = &CHelpPopup::WindowProc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kWindowClass;
-        return ::RegisterClassExA(&wc);
+        wc.lpszClassName = WindowClassName().c_str();
+        return ::RegisterClassExW(&wc);
     }();
     if (windowClass == 0)
         return false;
 
-    m_text = text;
+    m_text = WideFromUtf8(text);
     // Drawn at the DPI of the window that asked for help.
     const UINT dpi = win::WindowDpi(owner);
     m_marginX = win::ScaleToDpi(kMarginX, dpi);
     m_marginY = win::ScaleToDpi(kMarginY, dpi);
-    LOGFONTA font{};
+    LOGFONTW font{};
     font.lfHeight = -::MulDiv(kPopupPointSize, static_cast<int>(dpi), 72);
     font.lfWeight = FW_BOLD;
     font.lfCharSet = ANSI_CHARSET;
-    lstrcpynA(font.lfFaceName, "Arial", LF_FACESIZE);
-    m_font.reset(::CreateFontIndirectA(&font));
+    lstrcpynW(font.lfFaceName, L"Arial", LF_FACESIZE);
+    m_font.reset(::CreateFontIndirectW(&font));
     m_background.reset(::CreateSolidBrush(kBackgroundColor));
 
     RECT textRect{0, 0, win::ScaleToDpi(kMaxTextWidth, dpi), 0};
     HDC screen = ::GetDC(nullptr);
     {
         win::ScopedSelectObject select(screen, m_font.get());
-        ::DrawTextA(screen, m_text.c_str(), -1, &textRect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        ::DrawTextW(screen, m_text.c_str(), -1, &textRect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     }
     ::ReleaseDC(nullptr, screen);
 
@@ -135,7 +144,7 @@ bool CHelpPopup::ShowOwnPopup(HWND owner, const std::string& text, POINT at)
     int y = at.y;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (::GetMonitorInfoA(::MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    if (::GetMonitorInfoW(::MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &monitor)) {
         const RECT& area = monitor.rcWork;
         if (x + width > area.right) x = area.right - width;
         if (y + height > area.bottom) y = area.bottom - height;
@@ -143,8 +152,9 @@ bool CHelpPopup::ShowOwnPopup(HWND owner, const std::string& text, POINT at)
         if (y < area.top) y = area.top;
     }
 
-    m_hwnd = ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kWindowClass, m_text.c_str(), WS_POPUP | WS_BORDER,
-                               x, y, width, height, owner, nullptr, ::GetModuleHandleA(nullptr), this);
+    m_hwnd = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, WindowClassName().c_str(), m_text.c_str(),
+                               WS_POPUP | WS_BORDER, x, y, width, height, owner, nullptr, ::GetModuleHandleW(nullptr),
+                               this);
     if (m_hwnd == nullptr)
         return false;
     ::ShowWindow(m_hwnd, SW_SHOW);
@@ -164,18 +174,18 @@ void CHelpPopup::Paint()
     win::ScopedSelectObject select(paint.dc(), m_font.get());
     ::SetBkMode(paint.dc(), TRANSPARENT);
     ::SetTextColor(paint.dc(), kTextColor);
-    ::DrawTextA(paint.dc(), m_text.c_str(), -1, &textRect, DT_WORDBREAK | DT_NOPREFIX);
+    ::DrawTextW(paint.dc(), m_text.c_str(), -1, &textRect, DT_WORDBREAK | DT_NOPREFIX);
 }
 
 LRESULT CALLBACK CHelpPopup::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* self = reinterpret_cast<CHelpPopup*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* self = reinterpret_cast<CHelpPopup*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self == nullptr)
-        return ::DefWindowProcA(hwnd, message, wParam, lParam);
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
 
     switch (message) {
     case WM_PAINT:
@@ -199,11 +209,11 @@ LRESULT CALLBACK CHelpPopup::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
             ::DestroyWindow(hwnd);
         return 0;
     case WM_NCDESTROY:
-        ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->m_hwnd = nullptr;
         break;
     default:
         break;
     }
-    return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -26,7 +26,7 @@ public:
     CHelpPopup(const CHelpPopup&) = delete;
     CHelpPopup& operator=(const CHelpPopup&) = delete;
 
-    // The help text of a control; empty when it has none.
+    // The help text of a control (UTF-8); empty when it has none.
     static std::string LoadHelpText(int controlId);
 
     // Shows the help text of `controlId` at `at` (screen coordinates) for a
@@ -44,7 +44,7 @@ private:
     void Paint();
 
     HWND m_hwnd = nullptr;
-    std::string m_text;
+    std::wstring m_text;
     win::UniqueFont m_font;
     win::UniqueBrush m_background;
     // Room between the border and the text at the popup's DPI.

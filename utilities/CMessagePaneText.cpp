@@ -1,9 +1,11 @@
 #include "utilities/CMessagePaneText.h"
 
+#include "shared/FileText.h"
 #include "utilities/ResultFileText.h"
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -24,7 +26,16 @@ void FormatPiece(std::string& text, const std::string& piece)
     text += "\r\n";
 }
 
+// The pieces of a line's text formatted onto `text`.
+void FormatLine(std::string& text, std::string_view line)
+{
+    for (const std::string& piece : PiecesOfLine(line))
+        FormatPiece(text, piece);
+}
+
 }  // namespace
+
+CMessagePaneText::CMessagePaneText(FromAnsiCodePage fromAnsi) : m_fromAnsi(std::move(fromAnsi)) {}
 
 CMessagePaneText::Edit CMessagePaneText::Add(std::string_view bytes)
 {
@@ -35,17 +46,17 @@ CMessagePaneText::Edit CMessagePaneText::Add(std::string_view bytes)
         if (m_pendingReturn) {
             m_pendingReturn = false;
             if (c == '\n') {
-                AddToPiece(c, newlyStable);
+                AddToLine(c, newlyStable);
                 continue;
             }
-            AddToPiece('\r', newlyStable);
+            AddToLine('\r', newlyStable);
         }
         if (c == '\x1A') {
             m_ended = true;
         } else if (c == '\r') {
             m_pendingReturn = true;
         } else {
-            AddToPiece(c, newlyStable);
+            AddToLine(c, newlyStable);
         }
     }
     Edit edit;
@@ -57,19 +68,35 @@ CMessagePaneText::Edit CMessagePaneText::Add(std::string_view bytes)
     return edit;
 }
 
-void CMessagePaneText::Reset() { *this = CMessagePaneText(); }
+void CMessagePaneText::Reset() { *this = CMessagePaneText(std::move(m_fromAnsi)); }
 
-void CMessagePaneText::AddToPiece(char c, std::string& newlyStable)
+void CMessagePaneText::AddToLine(char c, std::string& newlyStable)
 {
-    m_piece += c;
-    if (c == '\n' || m_piece.size() == kMaxResultPieceLength)
-        CommitPiece(newlyStable);
+    m_line += c;
+    m_lineIsAscii = m_lineIsAscii && static_cast<unsigned char>(c) < 0x80;
+    if (m_atStart) {
+        // The file's byte-order mark is no part of its first line.
+        if (m_line.size() < kUtf8ByteOrderMark.size() && kUtf8ByteOrderMark.substr(0, m_line.size()) == m_line)
+            return;
+        if (m_line == kUtf8ByteOrderMark) {
+            m_line.clear();
+            m_lineIsAscii = true;
+        }
+        m_atStart = false;
+        if (m_line.empty())
+            return;
+    }
+    // A full piece of ASCII characters is the same whatever the line turns
+    // out to be: it need not wait for the line's end.
+    if (c == '\n' || (m_lineIsAscii && m_line.size() == kMaxResultPieceLength))
+        CommitLine(newlyStable);
 }
 
-void CMessagePaneText::CommitPiece(std::string& newlyStable)
+void CMessagePaneText::CommitLine(std::string& newlyStable)
 {
-    FormatPiece(m_tail, m_piece);
-    m_piece.clear();
+    FormatLine(m_tail, LogLineText(m_line, m_fromAnsi));
+    m_line.clear();
+    m_lineIsAscii = true;
     // Everything up to the last character that is not white space is final:
     // trimming never reaches past it.
     std::size_t stable = m_tail.size();
@@ -84,11 +111,11 @@ void CMessagePaneText::CommitPiece(std::string& newlyStable)
 std::string CMessagePaneText::ShownVolatile() const
 {
     std::string shown = m_tail;
-    if (m_pendingReturn || !m_piece.empty()) {
-        std::string piece = m_piece;
+    if (m_pendingReturn || !m_line.empty()) {
+        std::string line = m_line;
         if (m_pendingReturn)
-            piece += '\r';
-        FormatPiece(shown, piece);
+            line += '\r';
+        FormatLine(shown, LogLineText(line, m_fromAnsi));
     }
     return shown;
 }

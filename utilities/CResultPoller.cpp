@@ -21,7 +21,7 @@ struct CResultPoller::Run {
     // Asked at the time-out: one last look at the files, then the end.
     std::atomic<bool> lastLookRequested{false};
     // Signalled by a stop request: ends every pause of the worker at once.
-    win::UniqueHandleKernel wake{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    win::UniqueHandleKernel wake{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     // Why the event could not be made, when it could not.
     DWORD wakeError = wake ? ERROR_SUCCESS : ::GetLastError();
 
@@ -40,9 +40,9 @@ struct CResultPoller::Run {
 
 namespace {
 
-// The poller's paths are in the program's code page.
-FileStamp StampOf(const std::string& path) { return ::StampOf(WideFromAnsi(path)); }
-std::optional<std::string> ReadWhole(const std::string& path) { return ReadFileInUse(WideFromAnsi(path)); }
+// The text of a result or progress file's bytes: the whole file is UTF-8 or
+// in the ANSI code page (it is short and written at once).
+std::string ReportText(std::string_view bytes) { return ReportFileText(bytes, Utf8FromAnsi); }
 
 // Follows the progress file. Each report is a new file: the worker takes it
 // over (renames it) before reading, so that a report written meanwhile lands
@@ -54,8 +54,9 @@ std::optional<std::string> ReadWhole(const std::string& path) { return ReadFileI
 // run's.
 class ProgressFollower {
 public:
-    ProgressFollower(const std::string& workDir, const std::atomic<bool>& stopRequested)
-        : m_path(workDir + kProgressFileName), m_takenPath(m_path + ".taken"), m_stopRequested(stopRequested)
+    ProgressFollower(const std::wstring& workDir, const std::atomic<bool>& stopRequested)
+        : m_path(workDir + WideFromUtf8(kProgressFileName)), m_takenPath(m_path + L".taken"),
+          m_stopRequested(stopRequested)
     {
     }
 
@@ -67,17 +68,17 @@ public:
             return false;
         if (!m_held || stamp != m_held->stamp)
             return true;
-        const std::optional<std::string> text = ReadWhole(m_path);
+        const std::optional<std::string> text = ReadFileInUse(m_path);
         if (text && *text != m_held->text)
             return true;
         // The file already counted: delete it once its writer lets it go.
-        if (!m_stopRequested && ::DeleteFileA(m_path.c_str()))
+        if (!m_stopRequested && ::DeleteFileW(m_path.c_str()))
             m_held.reset();
         return false;
     }
 
-    // The content of a new report, or nothing when the file gave none that
-    // has not been counted.
+    // The content (the file's bytes) of a new report, or nothing when the
+    // file gave none that has not been counted.
     std::optional<std::string> Take()
     {
         const FileStamp stamp = StampOf(m_path);
@@ -86,19 +87,19 @@ public:
         // The same file counted while it was held is not counted again when
         // it can finally be taken over.
         const bool sameAsHeld = m_held && m_held->stamp == stamp;
-        if (::MoveFileExA(m_path.c_str(), m_takenPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            const std::optional<std::string> text = ReadWhole(m_takenPath);
-            ::DeleteFileA(m_takenPath.c_str());
+        if (::MoveFileExW(m_path.c_str(), m_takenPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            const std::optional<std::string> text = ReadFileInUse(m_takenPath);
+            ::DeleteFileW(m_takenPath.c_str());
             const bool counted = sameAsHeld && text && *text == m_held->text;
             m_held.reset();
             if (counted)
                 return std::nullopt;
             return text;
         }
-        const std::optional<std::string> text = ReadWhole(m_path);
+        const std::optional<std::string> text = ReadFileInUse(m_path);
         if (m_stopRequested)
             return std::nullopt;
-        ::DeleteFileA(m_path.c_str());
+        ::DeleteFileW(m_path.c_str());
         const bool counted = sameAsHeld && text && *text == m_held->text;
         if (StampOf(m_path).exists)
             m_held = Held{stamp, text.value_or(std::string())};
@@ -114,14 +115,16 @@ private:
         FileStamp stamp;
         std::string text;
     };
-    std::string m_path;
-    std::string m_takenPath;
+    std::wstring m_path;
+    std::wstring m_takenPath;
     const std::atomic<bool>& m_stopRequested;
     std::optional<Held> m_held;
 };
 
 // Follows the message file as it grows: each read takes only the bytes added
 // since the last one and turns them into a change at the end of the pane.
+// The bytes are compared and counted as they are in the file; their text is
+// the pane text's business (CMessagePaneText decodes whole lines).
 // When the part read before has changed (the file was made anew, shrank, or
 // the bytes before the old end differ) the file is read from its beginning
 // and the pane's whole text replaced. The last read, before the outcome, also
@@ -129,7 +132,10 @@ private:
 // final file.
 class MessageFollower {
 public:
-    explicit MessageFollower(const std::string& workDir) : m_path(workDir + kMessageFileName) {}
+    explicit MessageFollower(const std::wstring& workDir)
+        : m_path(workDir + WideFromUtf8(kMessageFileName)), m_text(Utf8FromAnsi)
+    {
+    }
 
     // Whether the file is not as it was when it was last read.
     bool Changed() const
@@ -142,7 +148,7 @@ public:
     // the run's last read.
     std::optional<RunEvent> Read(bool final)
     {
-        win::UniqueHandleKernel file(::CreateFileA(m_path.c_str(), GENERIC_READ,
+        win::UniqueHandleKernel file(::CreateFileW(m_path.c_str(), GENERIC_READ,
                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         BY_HANDLE_FILE_INFORMATION info{};
@@ -249,7 +255,7 @@ private:
             m_lastBytes.erase(0, m_lastBytes.size() - kComparedBytes);
     }
 
-    std::string m_path;
+    std::wstring m_path;
     std::uint64_t m_readSize = 0;
     std::uint64_t m_writeTime = 0;
     Identity m_identity;
@@ -346,16 +352,17 @@ DWORD WINAPI CResultPoller::ResultPollProc(void* parameter)
 
 void CResultPoller::Follow(Run& run)
 {
-    const std::string resultPath = run.workDir + kResultFileName;
+    const std::wstring workDir = WideFromUtf8(run.workDir);
+    const std::wstring resultPath = workDir + WideFromUtf8(kResultFileName);
     CResultProtocol protocol(run.runningProgram);
-    ProgressFollower progress(run.workDir, run.stopRequested);
-    MessageFollower messages(run.workDir);
+    ProgressFollower progress(workDir, run.stopRequested);
+    MessageFollower messages(workDir);
 
     // Wakes the worker when a file of the working directory is created,
     // renamed, written or grows; without it (no such directory) the worker
     // looks again every kIdleWaitMs.
-    win::UniqueChangeNotification change(::FindFirstChangeNotificationA(
-        run.workDir.c_str(), FALSE,
+    win::UniqueChangeNotification change(::FindFirstChangeNotificationW(
+        workDir.c_str(), FALSE,
         FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE));
 
     // The settle pause; false when a stop or last-look request ends it.
@@ -370,14 +377,15 @@ void CResultPoller::Follow(Run& run)
     // The result file gives the run's end: its outcome, or none. False when
     // the file could not be read.
     const auto reportResult = [&] {
-        const std::optional<std::string> content = ReadWhole(resultPath);
+        const std::optional<std::string> content = ReadFileInUse(resultPath);
         if (!content)
             return false;
         // The pane holds the final messages before the status changes.
         readMessages(true);
-        const std::optional<std::string> outcome = protocol.OnResultFile(*content);
+        const std::string text = ReportText(*content);
+        const std::optional<std::string> outcome = protocol.OnResultFile(text);
         if (outcome)
-            run.Report(RunEventKind::Outcome, *outcome, FirstResultValue(*content).value_or(""));
+            run.Report(RunEventKind::Outcome, *outcome, FirstResultValue(text).value_or(""));
         else
             run.Report(RunEventKind::EndedWithoutOutcome, std::string());
         return true;
@@ -418,7 +426,7 @@ void CResultPoller::Follow(Run& run)
                 readMessages(false);
                 if (progressNews) {
                     if (const std::optional<std::string> content = progress.Take()) {
-                        if (std::optional<std::string> report = protocol.OnProgressFile(*content))
+                        if (std::optional<std::string> report = protocol.OnProgressFile(ReportText(*content)))
                             run.Report(RunEventKind::ProgressReport, std::move(*report));
                     }
                 }

@@ -44,7 +44,8 @@ public:
     CResultPoller(const CResultPoller&) = delete;
     CResultPoller& operator=(const CResultPoller&) = delete;
 
-    // Starts the worker of run number `run`. A worker of an earlier run is
+    // Starts the worker of run number `run` in `workDir` (UTF-8; the texts it
+    // reports are UTF-8 too). A worker of an earlier run is
     // stopped and waited for first; while it has not ended, no new one is
     // started (ERROR_BUSY). Every event carries the run's number.
     // ERROR_SUCCESS when the worker runs, else the system's error code of why

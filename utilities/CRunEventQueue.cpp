@@ -27,7 +27,7 @@ void CRunEventQueue::Push(HWND target, RunEvent event)
     }
     if (m_posted)
         return;
-    if (::PostMessageA(target, WM_UTIL_SHOW_TEXT, static_cast<WPARAM>(run), 0))
+    if (::PostMessageW(target, WM_UTIL_SHOW_TEXT, static_cast<WPARAM>(run), 0))
         m_posted = true;
     else
         m_events.clear();

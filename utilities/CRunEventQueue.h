@@ -15,10 +15,11 @@ enum class RunEventKind {
     // A progress report: the text is the in-progress status text; the
     // time-out starts again.
     ProgressReport,
-    // The message pane's whole text.
+    // The message pane's whole text (UTF-8).
     MessagesReplaced,
-    // A change at the end of the message pane: `retract` characters are
-    // dropped from its end, then the text is added.
+    // A change at the end of the message pane: `retract` bytes of its text
+    // (whole characters: what an earlier change added) are dropped from its
+    // end, then the text is added.
     MessagesAppended,
     // The result file was read: the text is the status text that ends the
     // run, the value the result it reported.

@@ -12,6 +12,7 @@
 #include "utilities/UtilityMessages.h"
 #include "utilities/VersionNames.h"
 #include "window/AppMessageBox.h"
+#include "window/TextConversion.h"
 
 #include <algorithm>
 
@@ -106,7 +107,7 @@ void CUtilitiesDlg::SetGovernedButtons(bool followCatalogue) {
     for (int position = 0; position < governed; ++position) {
         HWND button = GetItem(kOperationControls[position].controlId);
         ::EnableWindow(button, followCatalogue && m_catalogue.entries[position].enabled ? TRUE : FALSE);
-        ::SendMessageA(button, BM_SETCHECK, BST_UNCHECKED, 0);
+        ::SendMessageW(button, BM_SETCHECK, BST_UNCHECKED, 0);
     }
 }
 
@@ -128,18 +129,19 @@ void CUtilitiesDlg::FillSystemList(const std::string& directory) {
     m_comboSystem.ResetContent();
     // Listed by its full path: the process's current directory is not
     // touched (a run's program and the run's end rely on it).
-    const DWORD attributes = directory.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(directory.c_str());
+    const DWORD attributes =
+        directory.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(WideFromUtf8(directory).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         if (m_comboFilter.GetCount() >= 2) {
             const std::vector<std::string> codes = DeviceTypeCodes(m_catalogue);
-            WIN32_FIND_DATAA found{};
-            win::UniqueFindHandle search(::FindFirstFileA(InDirectory(directory, "*.*").c_str(), &found));
+            WIN32_FIND_DATAW found{};
+            win::UniqueFindHandle search(::FindFirstFileW(WideFromUtf8(InDirectory(directory, "*.*")).c_str(), &found));
             if (search) {
                 do {
-                    const std::string name = found.cFileName;
+                    const std::string name = Utf8FromWide(found.cFileName);
                     if (name == "." || name == "..") continue;
                     if (IsListedUnderFilter(name, m_strFilter, codes)) m_comboSystem.AddString(name);
-                } while (::FindNextFileA(search.get(), &found));
+                } while (::FindNextFileW(search.get(), &found));
             }
         }
     }
@@ -160,7 +162,7 @@ void CUtilitiesDlg::OnSystemChange() {
     SetGovernedButtons(true);
 
     // Telnet Connection becomes the chosen operation, even when it does not apply.
-    ::SendMessageA(GetItem(IDC_TELNET_CONNECTION), BM_SETCHECK, BST_CHECKED, 0);
+    ::SendMessageW(GetItem(IDC_TELNET_CONNECTION), BM_SETCHECK, BST_CHECKED, 0);
     if (const OperationControl* telnet = FindOperationControl(IDC_TELNET_CONNECTION)) SelectOperation(*telnet);
 
     ClearStatusAndMessages();
@@ -202,18 +204,19 @@ void CUtilitiesDlg::SelectOperation(const OperationControl& operation) {
 
 void CUtilitiesDlg::FillVersionList(const std::string& pattern, bool releaseNames) {
     m_comboVersion.AddString(kSelectVersion);
-    WIN32_FIND_DATAA found{};
-    win::UniqueFindHandle search(::FindFirstFileA(pattern.c_str(), &found));
+    WIN32_FIND_DATAW found{};
+    win::UniqueFindHandle search(::FindFirstFileW(WideFromUtf8(pattern).c_str(), &found));
     if (search) {
         do {
-            std::string name = found.cFileName;
+            std::string name = Utf8FromWide(found.cFileName);
             if (releaseNames) ReleaseNameToVersion(name);
             m_comboVersion.AddString(name);
-        } while (::FindNextFileA(search.get(), &found));
+        } while (::FindNextFileW(search.get(), &found));
     }
     // Selected by the window itself: no selection notification, so no version
     // is chosen until the engineer picks one.
-    m_comboVersion.Send(CB_SELECTSTRING, 0, reinterpret_cast<LPARAM>(kSelectVersion));
+    const std::wstring selectVersion = WideFromUtf8(kSelectVersion);
+    ::SendMessageW(m_comboVersion.GetHwnd(), CB_SELECTSTRING, 0, reinterpret_cast<LPARAM>(selectVersion.c_str()));
 }
 
 void CUtilitiesDlg::OnVersionChange() {
@@ -322,9 +325,11 @@ void CUtilitiesDlg::ShowPaneText(const std::string& text) {
 }
 
 void CUtilitiesDlg::ChangePaneEnd(std::size_t retract, const std::string& text) {
-    // What is taken back comes off the text still waiting first, then off
-    // the pane: the end of the pane's text is m_strMessages without the
-    // waiting text, and it is counted as the pane counts characters.
+    // What is taken back (`retract` bytes of the UTF-8 text) comes off the
+    // text still waiting first, then off the pane: the end of the pane's text
+    // is m_strMessages without the waiting text, and what the pane gives
+    // back is counted as the pane counts characters (UTF-16 code units, a
+    // line end as one), never in bytes.
     if (retract <= m_strPaneBacklog.size()) {
         m_strPaneBacklog.erase(m_strPaneBacklog.size() - retract);
     } else {
@@ -351,12 +356,14 @@ void CUtilitiesDlg::PaneStep() {
             m_bPaneStepping = ::SetTimer(GetHwnd(), kPaneStepTimerId, kPaneTimerPeriodMs, nullptr) != 0;
         if (m_bPaneStepping) return;
     }
-    // A change ends after a line end where it can, never between CR and LF.
+    // A change ends after a line end where it can, never between CR and LF
+    // and never inside a character (the pane's text is UTF-8).
     std::size_t length = m_strPaneBacklog.size();
     if (length > kPaneChangeBytes) {
         const std::size_t lineEnd = m_strPaneBacklog.rfind("\r\n", kPaneChangeBytes - 2);
         length = lineEnd != std::string::npos && lineEnd > 0 ? lineEnd + 2 : kPaneChangeBytes;
         if (m_strPaneBacklog[length - 1] == '\r') ++length;
+        while (length > 1 && (static_cast<unsigned char>(m_strPaneBacklog[length]) & 0xC0) == 0x80) --length;
     }
     // The next change comes a tick after this one, however soon text comes;
     // a long backlog goes in full changes one after the other (the window
@@ -431,7 +438,7 @@ bool CUtilitiesDlg::PreTranslateMessage(MSG* msg) {
     if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN || !IsSelfOrChild(GetHwnd(), msg->hwnd)) return false;
     const int focused = ::GetDlgCtrlID(::GetFocus());
     if (focused == IDC_EXECUTE || focused == IDC_UTILITIES_DONE) return false;  // Enter presses the button
-    ::PostMessageA(GetHwnd(), WM_NEXTDLGCTL, 0, 0);
+    ::PostMessageW(GetHwnd(), WM_NEXTDLGCTL, 0, 0);
     return true;
 }
 

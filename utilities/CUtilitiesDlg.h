@@ -115,8 +115,8 @@ protected:
     CStatusDisplay m_editStatus;
     win::CRichEditControl m_editMessages;
 
-    // The current run's message pane text, and whether the pane shows it (it
-    // is blanked when another system is chosen).
+    // The current run's message pane text (UTF-8), and whether the pane
+    // shows it (it is blanked when another system is chosen).
     std::string m_strMessages;
     bool m_bPaneHoldsRun = false;
     // What the pane still has to take: characters to drop from its end (as

@@ -2,6 +2,7 @@
 
 #include "utilities/LaunchChecks.h"
 #include "window/SystemErrorText.h"
+#include "window/TextConversion.h"
 
 #include <windows.h>
 
@@ -11,13 +12,13 @@ namespace {
 
 // The interpreter of the system directory: never one that the environment
 // or the current directory names.
-std::string CommandInterpreter()
+std::wstring CommandInterpreter()
 {
-    char path[MAX_PATH] = "";
-    const UINT length = ::GetSystemDirectoryA(path, MAX_PATH);
+    wchar_t path[MAX_PATH] = L"";
+    const UINT length = ::GetSystemDirectoryW(path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
-        return std::string();
-    return std::string(path) + "\\cmd.exe";
+        return std::wstring();
+    return std::wstring(path, length) + L"\\cmd.exe";
 }
 
 }  // namespace
@@ -27,25 +28,30 @@ std::string OperationCommandLine(const std::string& programPath) { return "\"" +
 StartedProgram StartOperationProgram(const std::string& programPath, const std::string& workDir, bool suspended)
 {
     StartedProgram started;
-    std::string application = programPath;
-    std::string commandLine = OperationCommandLine(programPath);
+    // Paths and the command line go to Windows in UTF-16, whatever their
+    // characters.
+    std::wstring application = WideFromUtf8(programPath);
+    std::wstring commandLine = WideFromUtf8(OperationCommandLine(programPath));
     if (IsBatchProgram(programPath)) {
         // /s: the interpreter drops only the outer quotes, so the batch file
         // sees its quoted path and "no_msg" as written. It is named as
         // Windows opens it, without dots or blanks at its end.
         application = CommandInterpreter();
         const std::string batchLine = OperationCommandLine(WithoutTrailingDotsAndBlanks(programPath));
-        commandLine = "cmd.exe /d /v:off /s /c \"" + batchLine + "\"";
+        commandLine = WideFromUtf8("cmd.exe /d /v:off /s /c \"" + batchLine + "\"");
     }
-    std::vector<char> writable(commandLine.begin(), commandLine.end());
-    writable.push_back('\0');
+    // CreateProcessW may write into the command line it is given.
+    std::vector<wchar_t> writable(commandLine.begin(), commandLine.end());
+    writable.push_back(L'\0');
+    const std::wstring directory = WideFromUtf8(workDir);
 
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (application.empty() ||
-        !::CreateProcessA(application.c_str(), writable.data(), nullptr, nullptr, FALSE, suspended ? CREATE_SUSPENDED : 0, nullptr,
-                          workDir.empty() ? nullptr : workDir.c_str(), &startup, &process)) {
+        !::CreateProcessW(application.c_str(), writable.data(), nullptr, nullptr, FALSE,
+                          suspended ? CREATE_SUSPENDED : 0, nullptr, directory.empty() ? nullptr : directory.c_str(),
+                          &startup, &process)) {
         started.failure = win::SystemErrorText(application.empty() ? ERROR_PATH_NOT_FOUND : ::GetLastError());
         return started;
     }

@@ -19,8 +19,8 @@ struct StartedProgram {
     std::string failure;
 };
 
-// Starts `programPath` (a full path with its extension) in `workDir` with
-// OperationCommandLine. Batch files run through the command interpreter of
+// Starts `programPath` (a full path with its extension, UTF-8) in `workDir`
+// (UTF-8) with OperationCommandLine. Batch files run through the command interpreter of
 // the system directory, with no AutoRun commands and no delayed expansion;
 // their paths must have been checked (BatchProgramRefusal). The process is
 // not waited for. A program started `suspended` does nothing until its

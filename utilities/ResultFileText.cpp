@@ -1,5 +1,7 @@
 #include "utilities/ResultFileText.h"
 
+#include "shared/FileText.h"
+
 #include <cctype>
 
 namespace {
@@ -18,6 +20,43 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
             return false;
     }
     return true;
+}
+
+// A byte that goes on a UTF-8 character begun before it.
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Pieces of at most kMaxResultPieceLength characters, each ending after its
+// line feed. `asRead`: a carriage return before a line feed is dropped and a
+// Ctrl+Z ends the text, as a text-mode read does.
+std::vector<std::string> Pieces(std::string_view text, bool asRead)
+{
+    std::vector<std::string> pieces;
+    std::string piece;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (asRead && c == '\x1A')
+            break;
+        if (asRead && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        // A full piece ends before the next character begins.
+        if (!IsContinuationByte(c) && characters == kMaxResultPieceLength) {
+            pieces.push_back(std::move(piece));
+            piece.clear();
+            characters = 0;
+        }
+        piece += c;
+        if (!IsContinuationByte(c))
+            ++characters;
+        if (c == '\n') {
+            pieces.push_back(std::move(piece));
+            piece.clear();
+            characters = 0;
+        }
+    }
+    if (!piece.empty())
+        pieces.push_back(std::move(piece));
+    return pieces;
 }
 
 std::string_view Trim(std::string_view text)
@@ -48,26 +87,14 @@ std::string TimeOutFailureText(const std::string& runningProgram)
     return "FAILED to receive result file for Last Operation ( " + runningProgram + " )";
 }
 
-std::vector<std::string> SplitIntoPieces(std::string_view content)
+std::string ReportFileText(std::string_view bytes, const FromAnsiCodePage& fromAnsi)
 {
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (std::size_t i = 0; i < content.size(); ++i) {
-        const char c = content[i];
-        if (c == '\x1A')
-            break;
-        if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
-            continue;
-        piece += c;
-        if (c == '\n' || piece.size() == kMaxResultPieceLength) {
-            pieces.push_back(std::move(piece));
-            piece.clear();
-        }
-    }
-    if (!piece.empty())
-        pieces.push_back(std::move(piece));
-    return pieces;
+    return Utf8FromFileText(WithoutUtf8ByteOrderMark(bytes), fromAnsi);
 }
+
+std::vector<std::string> SplitIntoPieces(std::string_view text) { return Pieces(text, true); }
+
+std::vector<std::string> PiecesOfLine(std::string_view line) { return Pieces(line, false); }
 
 bool IsResultLine(std::string_view piece)
 {
@@ -75,9 +102,9 @@ bool IsResultLine(std::string_view piece)
     return StartsWithIgnoringCase(piece.substr(0, piece.find('\0')), "Result");
 }
 
-std::optional<std::string> FirstResultValue(std::string_view content)
+std::optional<std::string> FirstResultValue(std::string_view text)
 {
-    for (const std::string& piece : SplitIntoPieces(content)) {
+    for (const std::string& piece : SplitIntoPieces(WithoutUtf8ByteOrderMark(text))) {
         if (!IsResultLine(piece))
             continue;
         std::string_view line(piece.data(), piece.find('\0') == std::string::npos ? piece.size() : piece.find('\0'));
@@ -101,10 +128,10 @@ std::string OutcomeFromValue(std::string_view value)
     return IsSuccessValue(value) ? kOperationCompletedText : kOperationErrorText;
 }
 
-std::string MessageTextFromFile(std::string_view content)
+std::string MessageTextFromFile(std::string_view bytes, const FromAnsiCodePage& fromAnsi)
 {
     std::string text;
-    for (const std::string& piece : SplitIntoPieces(content)) {
+    for (const std::string& piece : SplitIntoPieces(LogText(bytes.substr(0, bytes.find('\x1A')), fromAnsi))) {
         if (piece.empty() || piece[0] == '\0') {
             text += "\r\n";
             continue;

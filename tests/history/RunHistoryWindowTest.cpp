@@ -5,6 +5,7 @@
 // main window's system-menu item that opens it.
 #include "app/CInstallUtilityApp.h"
 #include "app/CInstallUtilityDlg.h"
+#include "history/CRunHistory.h"
 #include "history/CRunHistoryDlg.h"
 #include "history/HistoryFileNames.h"
 #include "window/TextConversion.h"
@@ -13,6 +14,7 @@
 #include "ModalRunner.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
+#include "Utf8Files.h"
 
 #include <gtest/gtest.h>
 
@@ -539,6 +541,80 @@ TEST_F(RunHistoryWindowTest, DetailsTellTheSelectedRunsWholeStory) {
         ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_HISTORY_FILTER, "rova-rk701"));
         EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetText(details) == expected[1]; })) << ui::GetText(details);
     });
+}
+
+TEST_F(RunHistoryWindowTest, ARunWithCyrillicTextsIsRecordedAndShownIntact) {
+    // "моск-rk701", "Проверка версии", "FAILED: нет ответа", "Прошивка 🔥"
+    const std::string system = "\xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA-rk701";
+    const std::string operation = "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB5\xD1\x80\xD0\xBA\xD0\xB0 "
+                                  "\xD0\xB2\xD0\xB5\xD1\x80\xD1\x81\xD0\xB8\xD0\xB8";
+    const std::string detail = "FAILED: \xD0\xBD\xD0\xB5\xD1\x82 \xD0\xBE\xD1\x82\xD0\xB2\xD0\xB5\xD1\x82\xD0\xB0";
+    const std::string message = "\xD0\x9F\xD1\x80\xD0\xBE\xD1\x88\xD0\xB8\xD0\xB2\xD0\xBA\xD0\xB0 \xF0\x9F\x94\xA5\r\n";
+    const std::string workDir = program.path() + "\\" + system + "\\version";
+    utf8files::MakeDirectories(workDir);
+    ASSERT_TRUE(utf8files::WriteFile(workDir + "\\oxaconfig_msg.txt", message));
+
+    // Recorded by the writer, after the runs of the file written before
+    // files began with a mark.
+    RunRecord run;
+    run.started = *ParseIsoTime("2026-05-04T10:00:00+02:00");
+    run.ended = *ParseIsoTime("2026-05-04T10:01:05+02:00");
+    run.computer = "SERVICE-PC";
+    run.user = "\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD";  // "иван"
+    run.kind = kRunKindOperation;
+    run.system = system;
+    run.operation = operation;
+    run.program = workDir + "\\getver.exe";
+    run.workingDirectory = workDir;
+    run.outcome = kOutcomeError;
+    run.detail = detail;
+    CRunHistory writer(folder);
+    run.messagesFile = writer.KeepMessages(workDir + "\\oxaconfig_msg.txt", run.started, system, operation, "");
+    ASSERT_NE(run.messagesFile, "");
+    ASSERT_TRUE(writer.Record(run));
+
+    CRunHistoryDlg dialog(folder, nullptr, opened.Opener());
+    ui::RunModal(dialog, [&](HWND hwnd) {
+        ASSERT_EQ(RowCount(hwnd), 5);
+        EXPECT_EQ(CellText(hwnd, 0, CRunHistoryTable::kSystemColumn), system);
+        EXPECT_EQ(CellText(hwnd, 0, CRunHistoryTable::kOperationColumn), operation);
+        EXPECT_EQ(CellText(hwnd, 0, CRunHistoryTable::kOutcomeColumn), "ERROR (" + detail + ")");
+        const std::string details = utf8files::ItemText(hwnd, IDC_HISTORY_DETAILS);
+        for (const std::string& line : {"System: " + system, "Operation: " + operation,
+                                        "Outcome: ERROR (" + detail + ")", "Working directory: " + workDir,
+                                        "Program: " + workDir + "\\getver.exe",
+                                        "Kept messages: " + folder + "\\" + run.messagesFile,
+                                        "Computer: SERVICE-PC, user " + run.user})
+            EXPECT_NE(details.find(line + "\r\n"), std::string::npos) << line << "\nin:\n" << details;
+
+        // The filter offers the system by its name and shows its run.
+        const std::vector<std::string> systems = utf8files::ComboItems(hwnd, IDC_HISTORY_FILTER);
+        ASSERT_NE(std::find(systems.begin(), systems.end(), system), systems.end())
+            << ::testing::PrintToString(systems);
+        ASSERT_TRUE(utf8files::SelectComboItem(hwnd, IDC_HISTORY_FILTER, system));
+        ASSERT_TRUE(ui::WaitUntil([&] { return RowCount(hwnd) == 1; }));
+        EXPECT_EQ(CellText(hwnd, 0, CRunHistoryTable::kOperationColumn), operation);
+
+        // Enter opens its kept messages, which read as the program wrote them.
+        ui::FocusItem(hwnd, IDC_HISTORY_LIST);
+        ui::PressKey(List(hwnd), VK_RETURN);
+        ASSERT_TRUE(opened.WaitForCount(1));
+        EXPECT_EQ(opened.Paths(), std::vector<std::string>{folder + "\\" + run.messagesFile});
+        EXPECT_EQ(utf8files::ReadFile(opened.Paths()[0]), message);
+    });
+
+    // A file the writer begins starts with the UTF-8 mark: the window reads
+    // its first line as the header, not as a damaged run.
+    ASSERT_TRUE(::DeleteFileW(WideFromUtf8(folder + "\\runs.csv").c_str()));
+    ASSERT_TRUE(writer.Record(run));
+    ASSERT_EQ(utf8files::ReadFile(folder + "\\runs.csv").substr(0, 3), "\xEF\xBB\xBF");
+    CRunHistoryDlg again(folder, nullptr, opened.Opener());
+    ui::RunModal(again, [&](HWND hwnd) {
+        ASSERT_EQ(RowCount(hwnd), 1);
+        EXPECT_EQ(CellText(hwnd, 0, CRunHistoryTable::kSystemColumn), system);
+        EXPECT_EQ(utf8files::ItemText(hwnd, IDC_HISTORY_COUNT), "1 run");
+    });
+    utf8files::RemoveTree(program.path() + "\\" + system);
 }
 
 TEST_F(RunHistoryWindowTest, OpenFolderOpensTheHistoryFolder) {

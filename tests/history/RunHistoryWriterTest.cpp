@@ -10,6 +10,7 @@
 
 #include "TestEnvironment.h"
 #include "UiDriver.h"
+#include "Utf8Files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,15 @@
 #include <optional>
 
 namespace {
+
+// The UTF-8 byte-order mark that begins a history file the writer begins.
+const std::string kMark = "\xEF\xBB\xBF";
+
+size_t MarksIn(const std::string& text) {
+    size_t count = 0;
+    for (size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at + 1)) ++count;
+    return count;
+}
 
 RunRecord MakeRun(const std::string& system, int minute, const char* outcome = kOutcomeCompleted) {
     RunRecord run;
@@ -93,21 +103,90 @@ TEST_F(RunHistoryWriterTest, FirstRunMakesTheFolderAndTheHeaderThenOneLinePerRun
     first.user = runs[0].user;
     first.seconds = 67;
     second.seconds = 67;
-    EXPECT_EQ(testenv::ReadFile(file), RunHistoryHeaderLine() + RunRecordLine(first) + RunRecordLine(second));
+    // A spreadsheet reads the file as UTF-8 by its mark.
+    EXPECT_EQ(testenv::ReadFile(file), kMark + RunHistoryHeaderLine() + RunRecordLine(first) + RunRecordLine(second));
     EXPECT_FALSE(history.TakeFailureToTell().has_value());
     EXPECT_EQ(history.LastFailure(), "");
 }
 
-TEST_F(RunHistoryWriterTest, TextsOfTheProgramAreWrittenInUtf8) {
-    if (::GetACP() != 1252) GTEST_SKIP() << "the test's texts are in code page 1252";
+TEST_F(RunHistoryWriterTest, TextsOfTheProgramAreWrittenInUtf8AsTheyAre) {
     CRunHistory history(folder);
-    RunRecord run = MakeRun("z\xFCrich-mx01", 10);  // "ü" in code page 1252
-    run.detail = "\x93quoted\x94 \x80";               // curly quotes and the euro sign
+    // "zürich-mx01", and beyond the ANSI code page: "моск-rk701" and
+    // "Проверка версии" with an emoji.
+    RunRecord run = MakeRun("z\xC3\xBCrich-mx01", 10);
+    run.detail = "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC";  // curly quotes and the euro sign
+    RunRecord cyrillic = MakeRun("\xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA-rk701", 11);
+    cyrillic.operation = "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB5\xD1\x80\xD0\xBA\xD0\xB0 "
+                         "\xD0\xB2\xD0\xB5\xD1\x80\xD1\x81\xD0\xB8\xD0\xB8 \xF0\x9F\x94\xA5";
     ASSERT_TRUE(history.Record(run));
+    ASSERT_TRUE(history.Record(cyrillic));
     const std::vector<RunRecord> runs = ReadRuns();
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].system, "z\xC3\xBCrich-mx01");
-    EXPECT_EQ(runs[0].detail, "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].system, run.system);
+    EXPECT_EQ(runs[0].detail, run.detail);
+    EXPECT_EQ(runs[1].system, cyrillic.system);
+    EXPECT_EQ(runs[1].operation, cyrillic.operation);
+    EXPECT_EQ(runs[1].workingDirectory, cyrillic.workingDirectory);
+}
+
+TEST_F(RunHistoryWriterTest, OnlyAFileTheWriterBeginsGetsTheMarkAndEveryFileReadsBack) {
+    const auto run = [](const std::string& system, int minute) {
+        RunRecord made = MakeRun(system, minute);
+        made.computer = "PC";
+        made.user = "me";
+        made.seconds = 67;
+        return made;
+    };
+    const std::string header = RunHistoryHeaderLine();
+    const std::string earlier = RunRecordLine(run("earlier", 9));
+    struct Case {
+        const char* name;
+        std::optional<std::string> before;  // the file before the runs; none: no file
+        std::string written;                // what the writer puts at its start
+        size_t runs;
+    } cases[] = {
+        {"no file", std::nullopt, kMark + header, 2},
+        {"an empty file", std::string(), kMark + header, 2},
+        // Emptied in an editor that keeps the mark: no second one.
+        {"only a mark", kMark, header, 2},
+        // Written before files began with a mark: appended to as it is.
+        {"an older file without a mark", header + earlier, "", 3},
+        {"a file with a mark", kMark + header + earlier, "", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::RemoveTree(folder);
+        if (c.before) {
+            ::CreateDirectoryA(folder.c_str(), nullptr);
+            testenv::WriteFile(file, *c.before);
+        }
+        CRunHistory history(folder);
+        ASSERT_TRUE(history.Record(run("first", 10)));
+        ASSERT_TRUE(history.Record(run("second", 11)));
+        const std::string text = testenv::ReadFile(file);
+        EXPECT_EQ(text, c.before.value_or("") + c.written + RunRecordLine(run("first", 10)) +
+                            RunRecordLine(run("second", 11)));
+        EXPECT_LE(MarksIn(text), 1u);
+        EXPECT_EQ(ReadRuns().size(), c.runs);
+        EXPECT_EQ(ForEachRun(text, [](const RunFields&) {}).skippedLines, 0u);
+    }
+}
+
+TEST_F(RunHistoryWriterTest, APendingFileWithAMarkGoesInWithoutItAndOnlyOnce) {
+    // A pending file saved by an editor that puts a mark in front: its
+    // lines go in once, and no mark comes into the middle of the history.
+    CRunHistory history(folder);
+    ASSERT_TRUE(history.Record(MakeRun("a", 10)));
+    ASSERT_TRUE(history.Record(MakeRun("b", 11)));
+    testenv::WriteFile(folder + "\\pending-runs.csv", kMark + RunRecordLine(ReadRuns()[1]));
+    EXPECT_TRUE(history.Record(MakeRun("c", 12)));
+    testenv::WriteFile(folder + "\\pending-runs.csv", kMark + RunRecordLine(MakeRun("d", 13)));
+    EXPECT_TRUE(history.Record(MakeRun("e", 14)));
+    EXPECT_EQ(Systems(ReadRuns()), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    const std::string text = testenv::ReadFile(file);
+    EXPECT_EQ(MarksIn(text), 1u);
+    EXPECT_EQ(text.find(kMark), 0u);
+    EXPECT_FALSE(testenv::FileExists(folder + "\\pending-runs.csv"));
 }
 
 TEST_F(RunHistoryWriterTest, RunsBeginOnALineOfTheirOwnWhateverEndsTheFile) {
@@ -174,8 +253,8 @@ TEST_F(RunHistoryWriterTest, FileHeldByAnotherProgramIsToldOnceAndNoRunIsLost) {
     EXPECT_FALSE(history.TakeFailureToTell().has_value());
     EXPECT_EQ(Systems(ReadRuns()), (std::vector<std::string>{"a", "b", "c", "d"}));
     const std::string text = testenv::ReadFile(file);
-    EXPECT_EQ(text.find("started,"), 0u);
-    EXPECT_EQ(text.find("started,", 1), std::string::npos);
+    EXPECT_EQ(text.find("started,"), kMark.size());
+    EXPECT_EQ(text.find("started,", kMark.size() + 1), std::string::npos);
 
     // Written again, a new failure is told again.
     FileHolder again(file, program / "holding");
@@ -236,8 +315,8 @@ TEST_F(RunHistoryWriterTest, PastTheSizeLimitTheFileIsRenamedWithItsDateAndANewO
     };
     const size_t lineSize = RunRecordLine(run(0)).size();
     const size_t header = RunHistoryHeaderLine().size();
-    // Room for the header and three lines and a half.
-    CRunHistory history(folder, header + 3 * lineSize + lineSize / 2);
+    // Room for the mark, the header and three lines and a half.
+    CRunHistory history(folder, kMark.size() + header + 3 * lineSize + lineSize / 2);
     for (int number = 0; number < 9; ++number) ASSERT_TRUE(history.Record(run(number)));
     const std::vector<RunRecord> first = ReadRuns("runs-2026-12-12.csv");
     const std::vector<RunRecord> second = ReadRuns("runs-2026-12-12-2.csv");
@@ -246,7 +325,7 @@ TEST_F(RunHistoryWriterTest, PastTheSizeLimitTheFileIsRenamedWithItsDateAndANewO
     EXPECT_EQ(Systems(second), (std::vector<std::string>{"s03", "s04", "s05"}));
     EXPECT_EQ(Systems(current), (std::vector<std::string>{"s06", "s07", "s08"}));
     for (const char* name : {"runs-2026-12-12.csv", "runs-2026-12-12-2.csv", "runs.csv"})
-        EXPECT_EQ(testenv::ReadFile(folder + "\\" + name).find(RunHistoryHeaderLine()), 0u) << name;
+        EXPECT_EQ(testenv::ReadFile(folder + "\\" + name).find(kMark + RunHistoryHeaderLine()), 0u) << name;
 }
 
 TEST_F(RunHistoryWriterTest, KeptMessagesAreCopiedUnderTheRunsName) {
@@ -279,6 +358,64 @@ TEST_F(RunHistoryWriterTest, KeptMessagesAreCopiedUnderTheRunsName) {
     // No message file: nothing to keep, and nothing to tell.
     EXPECT_EQ(history.KeepMessages(program / "none.txt", started, "kqed-mx01", "Get Version", header), "");
     EXPECT_FALSE(history.TakeFailureToTell().has_value());
+}
+
+TEST_F(RunHistoryWriterTest, KeptMessagesAreUtf8WhateverTheProgramWroteAndTheFoldersAreCalled) {
+    if (::GetACP() != 1252) GTEST_SKIP() << "the test's legacy message files are in code page 1252";
+    // The configuration folder, and so the history, and the working
+    // directory under Cyrillic names ("Протокол", "моск-rk701").
+    const std::string top = program / "\xD0\x9F\xD1\x80\xD0\xBE\xD1\x82\xD0\xBE\xD0\xBA\xD0\xBE\xD0\xBB";
+    const std::string system = "\xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA-rk701";
+    const std::string operation = "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB5\xD1\x80\xD0\xBA\xD0\xB0 "
+                                  "\xD0\xB2\xD0\xB5\xD1\x80\xD1\x81\xD0\xB8\xD0\xB8";  // "Проверка версии"
+    const std::string history = HistoryFolderOf(top);
+    const std::string workDir = top + "\\" + system;
+    const std::string messages = workDir + "\\oxaconfig_msg.txt";
+    utf8files::MakeDirectories(workDir);
+    const std::string firmware = "\xD0\x9F\xD1\x80\xD0\xBE\xD1\x88\xD0\xB8\xD0\xB2\xD0\xBA\xD0\xB0";  // "Прошивка"
+    const std::string fire = "\xF0\x9F\x94\xA5";
+    struct Case {
+        const char* name;
+        std::string written;  // by the program
+        std::string kept;     // after the head
+    } cases[] = {
+        {"ASCII, byte for byte", "Burning...\r\nDone   \r\n\r\nlast", "Burning...\r\nDone   \r\n\r\nlast"},
+        {"UTF-8", firmware + " " + fire + "\r\nDone\r\n", firmware + " " + fire + "\r\nDone\r\n"},
+        {"UTF-8 with a mark", kMark + firmware + "\r\n", firmware + "\r\n"},
+        // "Grüße", "Ärger €"
+        {"code page 1252", "Gr\xFC\xDF" "e\r\nASCII\r\n\xC4rger \x80",
+         "Gr\xC3\xBC\xC3\x9F" "e\r\nASCII\r\n\xC3\x84rger \xE2\x82\xAC"},
+        {"lines of both", firmware + "\r\nM\xFCnchen\r\n", firmware + "\r\nM\xC3\xBCnchen\r\n"},
+    };
+    CRunHistory writer(history);
+    const std::string head = "System: " + system + "\r\n-----\r\n";
+    int second = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(utf8files::WriteFile(messages, c.written));
+        const LocalTime started{2026, 12, 12, 21, 48, second++, 60};
+        const std::string kept = writer.KeepMessages(messages, started, system, operation, head);
+        EXPECT_EQ(kept, KeptMessagesFileName(started, system, operation));
+        EXPECT_EQ(utf8files::ReadFile(history + "\\" + kept), head + c.kept);
+        EXPECT_FALSE(writer.TakeFailureToTell().has_value());
+
+        // Brought up to date the same way.
+        ASSERT_TRUE(utf8files::WriteFile(messages, c.written + "\r\nmore"));
+        EXPECT_TRUE(writer.RefreshKeptMessages(messages, kept, head));
+        EXPECT_EQ(utf8files::ReadFile(history + "\\" + kept), head + c.kept + "\r\nmore");
+
+        RunRecord run = MakeRun(system, 10);
+        run.operation = operation;
+        run.workingDirectory = workDir;
+        run.messagesFile = kept;
+        ASSERT_TRUE(writer.Record(run));
+        const RunRecord read = ReadRunHistory(utf8files::ReadFile(history + "\\runs.csv")).back();
+        EXPECT_EQ(read.system, system);
+        EXPECT_EQ(read.operation, operation);
+        EXPECT_EQ(read.workingDirectory, workDir);
+        EXPECT_EQ(read.messagesFile, kept);
+    }
+    utf8files::RemoveTree(top);
 }
 
 TEST_F(RunHistoryWriterTest, MessagesThatCouldNotBeKeptAreToldAfterTheRunIsRecorded) {

@@ -23,56 +23,85 @@
 //                       (QueryPerformanceCounter) to
 //                       "fake_operation_line_times.txt"
 //   result <value>      write "oxaconfig_result.txt" with "Result: <value>"
+//   bomresult <value>   the same, after a UTF-8 byte-order mark
 //   wait <file>         pause until <file> exists in the current directory
 //                       (at most 120 s): the tests give their cues this way
 //   hang                never end, never answer
-// Without a script it records and ends.
+// Without a script it records and ends. Paths may hold any characters (the
+// program's own path, the script's, the current directory); the record
+// gives its texts in UTF-8. The script's texts are written byte for byte.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string Narrow(const wchar_t* text)
+std::string Utf8(const wchar_t* text)
 {
-    const int size = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string result(size > 0 ? size - 1 : 0, '\0');
     if (size > 1)
-        ::WideCharToMultiByte(CP_ACP, 0, text, -1, result.data(), size, nullptr, nullptr);
+        ::WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), size, nullptr, nullptr);
     return result;
 }
 
-std::string OwnPath()
+std::wstring OwnPath()
 {
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    wchar_t path[32768] = L"";
+    ::GetModuleFileNameW(nullptr, path, 32768);
     return path;
 }
 
 std::string CurrentDirectory()
 {
-    char path[MAX_PATH] = "";
-    ::GetCurrentDirectoryA(MAX_PATH, path);
-    return path;
+    wchar_t path[32768] = L"";
+    ::GetCurrentDirectoryW(32768, path);
+    return Utf8(path);
+}
+
+// The program's arguments, its own path first.
+std::vector<std::wstring> Arguments()
+{
+    std::vector<std::wstring> list;
+    int count = 0;
+    if (wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            list.emplace_back(arguments[i]);
+        ::LocalFree(arguments);
+    }
+    return list;
 }
 
 void Record()
 {
     std::ofstream record("fake_operation_record.txt", std::ios::binary | std::ios::trunc);
-    record << "commandline=" << ::GetCommandLineA() << "\n";
-    int count = 0;
-    if (wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
-        record << "argc=" << count << "\n";
-        for (int i = 0; i < count; ++i)
-            record << "arg" << i << "=" << Narrow(arguments[i]) << "\n";
-        ::LocalFree(arguments);
-    }
+    record << "commandline=" << Utf8(::GetCommandLineW()) << "\n";
+    const std::vector<std::wstring> arguments = Arguments();
+    record << "argc=" << arguments.size() << "\n";
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        record << "arg" << i << "=" << Utf8(arguments[i].c_str()) << "\n";
     record << "cwd=" << CurrentDirectory() << "\n";
     record << "pid=" << ::GetCurrentProcessId() << "\n";
+}
+
+// The whole file at `path`; false when it does not open.
+bool ReadWholeFile(const std::wstring& path, std::string& content)
+{
+    std::FILE* file = ::_wfopen(path.c_str(), L"rb");
+    if (file == nullptr)
+        return false;
+    char buffer[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        content.append(buffer, read);
+    std::fclose(file);
+    return true;
 }
 
 // Line `number` of `count`, about `bytes` bytes with its line break, in
@@ -120,33 +149,35 @@ void AppendLines(unsigned long count, std::size_t bytes, unsigned long perSecond
     times << first.QuadPart << " " << now.QuadPart << "\n";
 }
 
-void WriteResultLine(const char* file, const std::string& value)
+void WriteResultLine(const char* file, const std::string& value, const char* head = "")
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << "Result: " << value << "\r\n";
+    out << head << "Result: " << value << "\r\n";
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    std::string scriptPath = OwnPath();
-    const std::string::size_type dot = scriptPath.find_last_of('.');
-    if (dot != std::string::npos && dot > scriptPath.find_last_of('\\'))
+    std::wstring scriptPath = OwnPath();
+    const std::wstring::size_type dot = scriptPath.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot > scriptPath.find_last_of(L'\\'))
         scriptPath.erase(dot);
-    scriptPath += ".script";
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) != "no_msg") {
-            scriptPath = argv[i];
+    scriptPath += L".script";
+    const std::vector<std::wstring> arguments = Arguments();
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] != L"no_msg") {
+            scriptPath = arguments[i];
             break;
         }
     }
 
-    std::ifstream script(scriptPath);
-    if (!script) {
+    std::string content;
+    if (!ReadWholeFile(scriptPath, content)) {
         Record();
         return 0;
     }
+    std::istringstream script(content);
     std::string line;
     while (std::getline(script, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -183,6 +214,8 @@ int main(int argc, char** argv)
             }
         } else if (command == "result") {
             WriteResultLine("oxaconfig_result.txt", argument);
+        } else if (command == "bomresult") {
+            WriteResultLine("oxaconfig_result.txt", argument, "\xEF\xBB\xBF");
         } else if (command == "wait") {
             for (int i = 0; i < 12000 && ::GetFileAttributesA(argument.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
                 ::Sleep(10);

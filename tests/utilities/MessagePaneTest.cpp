@@ -4,9 +4,12 @@
 // view and the selection stay where the engineer put them while the log
 // grows, and its menu copies what is selected.
 #include "OperationRunFixture.h"
+#include "Utf8Files.h"
 
 #include "utilities/CMessagePaneText.h"
 #include "utilities/CRunEventQueue.h"
+#include "utilities/ResultFileText.h"
+#include "window/TextConversion.h"
 
 #include <richedit.h>
 
@@ -50,6 +53,12 @@ bool PaneEndsWithLine(HWND dialog, int number)
                (lastLine.size() == last.size() + 2 || lastLine[last.size()] == ':');
     }, 20000);
 }
+
+// The pane's text as the engineer sees it (UTF-8, line ends as CR LF).
+std::string PaneText(HWND dialog) { return ui::WithCrLf(utf8files::ItemText(dialog, IDC_MESSAGES)); }
+
+// The pane's text for a message file's bytes.
+std::string Formatted(const std::string& file) { return MessageTextFromFile(file, Utf8FromAnsi); }
 
 int FirstVisibleLine(HWND pane) { return static_cast<int>(::SendMessageA(pane, EM_GETFIRSTVISIBLELINE, 0, 0)); }
 
@@ -138,38 +147,101 @@ TEST_F(OperationRunTest, PaneFollowsAFileThatGrowsInStepsAndIsThenRewrittenLonge
 TEST_F(OperationRunTest, AtTheOutcomeThePaneHoldsExactlyTheFinalMessageFile)
 {
     // The program changes its message file just before its result, each
-    // time in a way that a reader of what was added only would miss.
+    // time in a way that a reader of what was added only would miss; in
+    // ASCII, in Cyrillic, with emoji (two UTF-16 units each, as the pane
+    // counts them) and in code page 1252.
+    const std::string cyrillic = "\xD0\x9F\xD1\x80\xD0\xBE\xD1\x88\xD0\xB8\xD0\xB2\xD0\xBA\xD0\xB0";  // "Прошивка"
+    const std::string error = "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0";  // "Ошибка"
+    const std::string fire = "\xF0\x9F\x94\xA5";
     struct Case {
         const char* name;
-        const char* lastChange;
+        std::vector<std::string> firstLines;
+        std::string lastChange;
     };
+    const std::vector<std::string> ascii = {"first line is here", "second line"};
     const Case cases[] = {
-        {"rewritten shorter", "rewrite FAILED: bad checksum\n"},
-        {"replaced by a new, smaller file", "replace new file\n"},
-        {"emptied", "empty\n"},
-        {"rewritten with the same size", "rewrite first line is now other\n"},
+        {"rewritten shorter", ascii, "rewrite FAILED: bad checksum\n"},
+        {"replaced by a new, smaller file", ascii, "replace new file\n"},
+        {"emptied", ascii, "empty\n"},
+        {"rewritten with the same size", ascii, "rewrite first line is now other\n"},
+        {"Cyrillic, rewritten shorter", {cyrillic + "   ", error + " 42"}, "rewrite " + error + "\n"},
+        {"emoji, replaced by a smaller file", {fire + " " + cyrillic + " " + fire, "second " + fire}, "replace " + fire + "\n"},
+        {"emoji, rewritten with the same size", {fire + fire, "x"}, "rewrite " + fire + "abcdefg\n"},
+        {"code page 1252, rewritten shorter", {"Gr\xFC\xDF" "e aus M\xFCnchen", "\xC4rger \x80"}, "rewrite M\xFCnchen\n"},
+        {"code page 1252 and Cyrillic, grown", {"M\xFCnchen", cyrillic}, "message " + error + "\n"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        WriteScript(kVersionDir + "\\getver.exe", std::string("record\nmessage first line is here\n"
-                                                              "message second line\nwait go\n") +
-                                                      test.lastChange + "result Error\n");
+        std::string script = "record\n";
+        std::string firstFile;
+        for (const std::string& line : test.firstLines) {
+            script += "message " + line + "\n";
+            firstFile += line + "\r\n";
+        }
+        WriteScript(kVersionDir + "\\getver.exe", script + "wait go\n" + test.lastChange + "result Error\n");
         ::DeleteFileA((kVersionDir + "\\go").c_str());
         TestUtilitiesDlg dialog(programs);
         ui::RunModal(dialog, [&](HWND hwnd) {
             ASSERT_TRUE(LaunchGetVersion(hwnd));
-            ASSERT_TRUE(ui::WaitUntil([&] {
-                return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == " first line is here\r\n second line\r\n";
-            }));
+            ASSERT_TRUE(ui::WaitUntil([&] { return PaneText(hwnd) == Formatted(firstFile); }))
+                << "pane: " << PaneText(hwnd) << "\nexpected: " << Formatted(firstFile);
             Cue(kVersionDir, "go");
             ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION ERROR ( Error )"));
-            CMessagePaneText formatted;
-            const std::string expected =
-                formatted.Add(testenv::ReadFile(kVersionDir + "\\oxaconfig_msg.txt")).append;
-            EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) == expected; }, 3000))
-                << "pane: " << ui::GetItemTextCrLf(hwnd, IDC_MESSAGES) << "\nfile as the pane shows it: " << expected;
+            const std::string expected = Formatted(testenv::ReadFile(kVersionDir + "\\oxaconfig_msg.txt"));
+            EXPECT_TRUE(ui::WaitUntil([&] { return PaneText(hwnd) == expected; }, 3000))
+                << "pane: " << PaneText(hwnd) << "\nfile as the pane shows it: " << expected;
             ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
         });
+        // A case that failed half-way leaves no program behind for the next.
+        Cue(kVersionDir, "go");
+        for (DWORD pid : started) EndProcess(pid);
+        started.clear();
+    }
+}
+
+TEST_F(OperationRunTest, ThePaneFollowsAGrowingFileBeyondAsciiWhereverItsWritesCutIt)
+{
+    // Each step is appended as the program's next write; the pane shows the
+    // file so far after each, the end of its last line taken back and
+    // shown again as the line grows (counted as the pane counts characters).
+    const std::string cyrillic = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";  // "Привет"
+    const std::string fire = "\xF0\x9F\x94\xA5";
+    struct Case {
+        const char* name;
+        std::vector<std::string> writes;
+    };
+    const Case cases[] = {
+        {"Cyrillic, with a mark, cut inside a line, inside a character and between CR and LF",
+         {"\xEF\xBB\xBF" + cyrillic.substr(0, 5), cyrillic.substr(5) + "   \r", "\n" + cyrillic + " 2\r\n\r\n  ",
+          "\r\n" + cyrillic + " 3", "\r\n"}},
+        {"emoji", {fire + " one", " " + fire.substr(0, 2), fire.substr(2) + fire + "\r\n", fire + "\r\n\r\n"}},
+        {"code page 1252", {"Gr\xFC", "\xDF" "e aus M\xFCn", "chen  \r\n\xC4rger", " \x80\r\n"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        WriteScript(kVersionDir + "\\getver.exe", "record\nwait go\nresult Success\n");
+        ::DeleteFileA((kVersionDir + "\\go").c_str());
+        ::DeleteFileA((kVersionDir + "\\fake_operation_record.txt").c_str());
+        TestUtilitiesDlg dialog(programs);
+        ui::RunModal(dialog, [&](HWND hwnd) {
+            ASSERT_TRUE(LaunchGetVersion(hwnd));
+            std::string file;
+            for (const std::string& write : test.writes) {
+                AppendMessages(write);
+                file += write;
+                ASSERT_TRUE(ui::WaitUntil([&] { return PaneText(hwnd) == Formatted(file); }, 5000))
+                    << "after " << ::testing::PrintToString(file) << "\npane: " << ::testing::PrintToString(PaneText(hwnd))
+                    << "\nexpected: " << ::testing::PrintToString(Formatted(file));
+            }
+            Cue(kVersionDir, "go");
+            ASSERT_TRUE(StatusBecomes(hwnd, "OPERATION COMPLETED"));
+            EXPECT_EQ(PaneText(hwnd), Formatted(file));
+            ui::ClickItem(hwnd, IDC_UTILITIES_DONE);
+        });
+        Cue(kVersionDir, "go");
+        for (DWORD pid : started) EndProcess(pid);
+        started.clear();
+        ::DeleteFileA((kVersionDir + "\\oxaconfig_msg.txt").c_str());
     }
 }
 

@@ -57,17 +57,23 @@ inline std::string Configuration(int timerTicks, const std::string& getVersionDi
     return file.str();
 }
 
-// Key=value lines of the stand-in program's record.
-inline std::map<std::string, std::string> ReadRecord(const std::string& directory)
+// Key=value lines of the stand-in program's record (its text).
+inline std::map<std::string, std::string> RecordValues(const std::string& text)
 {
     std::map<std::string, std::string> values;
-    std::istringstream record(testenv::ReadFile(directory + "\\fake_operation_record.txt"));
+    std::istringstream record(text);
     std::string line;
     while (std::getline(record, line)) {
         const auto equals = line.find('=');
         if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
     }
     return values;
+}
+
+// The record the stand-in program wrote in `directory`.
+inline std::map<std::string, std::string> ReadRecord(const std::string& directory)
+{
+    return RecordValues(testenv::ReadFile(directory + "\\fake_operation_record.txt"));
 }
 
 // The text colour the status field is drawn in now.

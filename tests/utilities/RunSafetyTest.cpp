@@ -535,7 +535,7 @@ TEST(LaunchRecordFiles, ARecordBeingReadIsReplacedOnceTheReaderLetsGo)
     std::string failure;
     ASSERT_TRUE(records.Write(record, failure)) << failure;
 
-    const std::wstring path = WideFromAnsi(records.PathOf(record.system, record.workingDirectory));
+    const std::wstring path = WideFromUtf8(records.PathOf(record.system, record.workingDirectory));
     win::UniqueHandleKernel reader(::CreateFileW(path.c_str(), GENERIC_READ,
                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -5,7 +5,7 @@
 #include "utilities/FilesInUse.h"
 #include "utilities/LaunchChecks.h"
 
-#include <cctype>
+#include <utility>
 
 namespace {
 
@@ -65,32 +65,29 @@ bool ToolRuns(const LaunchRecord& record)
            StateOfProcess(record.toolProcessId, record.toolProcessCreated) != ProgramState::Ended;
 }
 
-std::string UpperPath(std::string path)
+// Two texts that name the same thing to Windows, whose names of files and
+// folders ignore the case of letters (of every alphabet).
+bool SameText(const std::string& a, const std::string& b)
+{
+    const std::wstring wideA = WideFromUtf8(a);
+    const std::wstring wideB = WideFromUtf8(b);
+    return ::CompareStringOrdinal(wideA.c_str(), static_cast<int>(wideA.size()), wideB.c_str(),
+                                  static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
+}
+
+// A directory as it is compared: "/" as "\", without separators at its end.
+std::string DirectoryKey(std::string path)
 {
     while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
         path.pop_back();
-    for (char& c : path)
-        c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
+    }
     return path;
 }
 
-bool SameText(std::string a, std::string b)
-{
-    for (char& c : a)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (char& c : b)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return a == b;
-}
-
-// The record's texts between the program's code page and the file's UTF-8.
-LaunchRecord Converted(LaunchRecord record, std::string (*convert)(std::string_view))
-{
-    for (std::string* text : {&record.system, &record.operation, &record.version, &record.program,
-                              &record.workingDirectory, &record.computer, &record.user, &record.messagesFile})
-        *text = convert(*text);
-    return record;
-}
+bool SameDirectory(const std::string& a, const std::string& b) { return SameText(DirectoryKey(a), DirectoryKey(b)); }
 
 // Launch records are a few hundred bytes: anything much longer is no record.
 constexpr std::size_t kMostRecordBytes = 1024 * 1024;
@@ -103,7 +100,7 @@ CLaunchRecords::CLaunchRecords(std::string folder) : m_folder(std::move(folder))
 
 std::string CLaunchRecords::PathOf(const std::string& system, const std::string& workDir) const
 {
-    return m_folder + "\\" + AnsiFromUtf8(LaunchRecordFileName(Utf8FromAnsi(system), Utf8FromAnsi(workDir)));
+    return m_folder + "\\" + LaunchRecordFileName(system, workDir);
 }
 
 std::uint64_t CLaunchRecords::CreationTimeOf(HANDLE process)
@@ -127,10 +124,10 @@ bool CLaunchRecords::EnsureFolder(std::string& failure) const
     const size_t separator = m_folder.find_last_of('\\');
     for (const std::string& folder : {separator == std::string::npos ? std::string() : m_folder.substr(0, separator),
                                       m_folder}) {
-        if (folder.empty() || ::CreateDirectoryW(WideFromAnsi(folder).c_str(), nullptr))
+        if (folder.empty() || ::CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr))
             continue;
         const DWORD error = ::GetLastError();
-        const DWORD attributes = ::GetFileAttributesW(WideFromAnsi(folder).c_str());
+        const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(folder).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             continue;
         failure = "the folder " + folder + " could not be made: " + SystemErrorText(error);
@@ -144,7 +141,7 @@ CLaunchRecords::Lock CLaunchRecords::TakeLock(std::string& failure)
     Lock lock;
     if (!EnsureFolder(failure))
         return lock;
-    const std::wstring path = WideFromAnsi(m_folder + "\\" + kLockFileName);
+    const std::wstring path = WideFromUtf8(m_folder + "\\" + kLockFileName);
     const ULONGLONG until = ::GetTickCount64() + kLockWaitMs;
     for (;;) {
         lock.m_file.reset(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
@@ -167,7 +164,8 @@ std::vector<CLaunchRecords::Entry> CLaunchRecords::ReadAll() const
 {
     std::vector<Entry> entries;
     WIN32_FIND_DATAW found{};
-    win::UniqueFindHandle search(::FindFirstFileW(WideFromAnsi(m_folder + "\\*.launch").c_str(), &found));
+    const std::wstring folder = WideFromUtf8(m_folder);
+    win::UniqueFindHandle search(::FindFirstFileW((folder + L"\\*.launch").c_str(), &found));
     if (!search)
         return entries;
     do {
@@ -175,12 +173,13 @@ std::vector<CLaunchRecords::Entry> CLaunchRecords::ReadAll() const
             continue;
         const std::string name = Utf8FromWide(found.cFileName);
         Entry entry;
-        entry.path = m_folder + "\\" + AnsiFromUtf8(name);
+        entry.path = m_folder + "\\" + name;
         entry.fileSystemPart = SystemPartOfRecordFileName(name);
+        // Written by this tool only, in UTF-8: read as it is.
         if (const std::optional<std::string> text =
-                ReadFileInUse(WideFromAnsi(m_folder) + L"\\" + std::wstring(found.cFileName), kMostRecordBytes)) {
+                ReadFileInUse(folder + L"\\" + std::wstring(found.cFileName), kMostRecordBytes)) {
             if (std::optional<LaunchRecord> record = ParseLaunchRecord(*text))
-                entry.record = Converted(*record, &AnsiFromUtf8);
+                entry.record = std::move(*record);
         } else if (::GetLastError() == ERROR_FILE_NOT_FOUND) {
             continue;  // replaced or removed meanwhile
         }
@@ -191,8 +190,7 @@ std::vector<CLaunchRecords::Entry> CLaunchRecords::ReadAll() const
 
 std::optional<std::string> CLaunchRecords::LaunchRefusal(const std::string& system, const std::string& workDir) const
 {
-    const std::string safeSystem = SafeFileNamePart(Utf8FromAnsi(system));
-    const std::string directoryKey = UpperPath(workDir);
+    const std::string safeSystem = SafeFileNamePart(system);
     for (const Entry& entry : ReadAll()) {
         if (!entry.record) {
             if (SameText(entry.fileSystemPart, safeSystem))
@@ -200,7 +198,7 @@ std::optional<std::string> CLaunchRecords::LaunchRefusal(const std::string& syst
             continue;
         }
         const LaunchRecord& record = *entry.record;
-        if (!SameText(record.system, system) && UpperPath(record.workingDirectory) != directoryKey)
+        if (!SameText(record.system, system) && !SameDirectory(record.workingDirectory, workDir))
             continue;
         if (record.processId == 0) {
             // A launch of another copy that has not started its program yet.
@@ -220,9 +218,8 @@ std::optional<std::string> CLaunchRecords::LaunchRefusal(const std::string& syst
 
 std::optional<LaunchRecord> CLaunchRecords::Find(const std::string& workDir) const
 {
-    const std::string key = UpperPath(workDir);
     for (const Entry& entry : ReadAll()) {
-        if (entry.record && UpperPath(entry.record->workingDirectory) == key)
+        if (entry.record && SameDirectory(entry.record->workingDirectory, workDir))
             return entry.record;
     }
     return std::nullopt;
@@ -233,9 +230,9 @@ bool CLaunchRecords::Write(const LaunchRecord& record, std::string& failure)
     if (!EnsureFolder(failure))
         return false;
     const std::string path = PathOf(record.system, record.workingDirectory);
-    const std::wstring target = WideFromAnsi(path);
+    const std::wstring target = WideFromUtf8(path);
     const std::wstring temporary = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
-    const std::string text = LaunchRecordText(Converted(record, &Utf8FromAnsi));
+    const std::string text = LaunchRecordText(record);
     DWORD error = ERROR_SUCCESS;
     {
         win::UniqueHandleKernel file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -281,7 +278,7 @@ void CLaunchRecords::Remove(const LaunchRecord& record)
 {
     const std::optional<LaunchRecord> current = Find(record.workingDirectory);
     if (current && current->SameLaunch(record))
-        ::DeleteFileW(WideFromAnsi(PathOf(record.system, record.workingDirectory)).c_str());
+        ::DeleteFileW(WideFromUtf8(PathOf(record.system, record.workingDirectory)).c_str());
 }
 
 std::vector<LaunchRecord> CLaunchRecords::RunsLeftBehind() const

@@ -5,8 +5,9 @@
 // program that still runs. Launches check and write their records while they
 // hold the folder's lock, so two copies never launch on one system at once.
 //
-// Texts given and returned are in the program's ANSI code page; the files
-// hold UTF-8.
+// Texts given and returned are UTF-8, as the files hold them. Systems and
+// directories are told apart as Windows tells names apart: without regard
+// to the case of their letters.
 #pragma once
 
 #include "utilities/runs/LaunchRecord.h"
@@ -20,7 +21,7 @@
 
 class CLaunchRecords {
 public:
-    // `folder`: LaunchRecordsFolderOf(the history folder).
+    // `folder`: LaunchRecordsFolderOf(the history folder), UTF-8.
     explicit CLaunchRecords(std::string folder);
 
     const std::string& Folder() const { return m_folder; }

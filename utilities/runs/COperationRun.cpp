@@ -77,8 +77,8 @@ bool COperationRun::Launch(const OperationRequest& request) {
     record.program = programFile;
     record.workingDirectory = launch.workDir;
     record.started = CurrentLocalTime();
-    record.computer = AnsiFromUtf8(ComputerNameUtf8());
-    record.user = AnsiFromUtf8(UserNameUtf8());
+    record.computer = ComputerNameUtf8();
+    record.user = UserNameUtf8();
     CLaunchRecords::FillThisTool(record);
     if (!m_launches.Write(record, recordFailure)) {
         m_observer.TellAboutRun(LaunchNotRecordedText(recordFailure), RunNoticeKind::Warning);
@@ -138,7 +138,7 @@ bool COperationRun::Launch(const OperationRequest& request) {
         FinishRecord(kOutcomeLeftRunning, reason);
         return true;
     }
-    if (!m_homeDirectory.empty()) ::SetCurrentDirectoryA(m_workDir.c_str());
+    if (!m_homeDirectory.empty()) ::SetCurrentDirectoryW(WideFromUtf8(m_workDir).c_str());
     return true;
 }
 
@@ -150,7 +150,7 @@ void COperationRun::ShowFailure(const std::string& text) {
 
 std::string COperationRun::CheckedProgramFile(const OperationRequest& request, const std::string& programPath) {
     const std::string programFile = ProgramFileFor(programPath, [](const std::string& path) {
-        const DWORD attributes = ::GetFileAttributesA(path.c_str());
+        const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     });
     std::optional<std::string> refusal =
@@ -160,7 +160,7 @@ std::string COperationRun::CheckedProgramFile(const OperationRequest& request, c
         // path, not found out by a launch that waits for its time-out.
         ProgramFileState state = ProgramFileState::File;
         std::string reason;
-        const DWORD attributes = ::GetFileAttributesA(WithoutTrailingDotsAndBlanks(programFile).c_str());
+        const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(WithoutTrailingDotsAndBlanks(programFile)).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             const DWORD error = ::GetLastError();
             state = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ProgramFileState::Missing
@@ -183,9 +183,10 @@ bool COperationRun::DeleteEarlierResults(const std::string& workDir) {
     // cannot be deleted stops the launch.
     for (const char* name : {kProgressFileName, kResultFileName, kMessageFileName}) {
         const std::string path = workDir + name;
-        if (::DeleteFileA(path.c_str())) continue;
+        const std::wstring widePath = WideFromUtf8(path);
+        if (::DeleteFileW(widePath.c_str())) continue;
         const DWORD error = ::GetLastError();
-        if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+        if (::GetFileAttributesW(widePath.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
         m_observer.TellAboutRun(LeftoverFileText(path, win::SystemErrorText(error)), RunNoticeKind::Warning);
         return false;
     }
@@ -230,7 +231,7 @@ void COperationRun::StopTimeOut() {
 void COperationRun::EndRun() {
     if (!m_inProgress) return;
     m_inProgress = false;
-    if (!m_homeDirectory.empty()) ::SetCurrentDirectoryA(m_homeDirectory.c_str());
+    if (!m_homeDirectory.empty()) ::SetCurrentDirectoryW(WideFromUtf8(m_homeDirectory).c_str());
 }
 
 void COperationRun::BeginRecord(const OperationRequest& request, const std::string& programFile,
@@ -257,11 +258,11 @@ void COperationRun::FinishRecord(const char* outcome, const std::string& detail,
     m_record.detail = detail;
     if (m_history != nullptr) {
         const std::string messageFile = m_record.workingDirectory + kMessageFileName;
-        // The history names the computer and the user of a line itself (in
-        // UTF-8); the head of the kept messages names them in the window's texts.
+        // The history names the computer and the user of a line itself; the
+        // head of the kept messages names them too.
         KeptMessagesHead head = HeadOfRun(m_record);
-        head.computer = AnsiFromUtf8(ComputerNameUtf8());
-        head.user = AnsiFromUtf8(UserNameUtf8());
+        head.computer = ComputerNameUtf8();
+        head.user = UserNameUtf8();
         m_record.messagesFile = m_history->KeepMessages(messageFile, m_record.started, m_record.system,
                                                         m_record.operation, KeptMessagesHeader(head));
         m_history->Record(m_record);

@@ -25,7 +25,7 @@
 #include <string>
 
 // What is to run: the operation chosen for a system, as the window or the
-// command line gives it.
+// command line gives it (UTF-8).
 struct OperationRequest {
     // The system's name and its directory below the installed systems' root;
     // empty when none is chosen.

@@ -1,7 +1,7 @@
 // What a run of an operation tells whoever shows it: the Utilities window
 // draws it in its status field, message pane and message boxes, the
 // command-line runner prints it. The run calls these on the thread that
-// drives it, never on its worker's.
+// drives it, never on its worker's. Every text is UTF-8.
 #pragma once
 
 #include "history/RunRecord.h"
@@ -39,8 +39,9 @@ public:
     virtual void ShowRunOutcome(const std::string& outcome, const std::string& value) = 0;
     // The run's message text is `text` from now on.
     virtual void ReplaceRunMessages(const std::string& text) = 0;
-    // `retract` characters go from the end of the message text, then `text`
-    // is added.
+    // The last `retract` bytes of the message text go (whole characters:
+    // text an earlier call added; a window that counts characters otherwise
+    // counts them in those bytes), then `text` is added.
     virtual void ChangeRunMessagesEnd(std::size_t retract, const std::string& text) = 0;
     // Something the engineer must read before going on.
     virtual void TellAboutRun(const std::string& text, RunNoticeKind kind) = 0;

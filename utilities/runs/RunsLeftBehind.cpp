@@ -16,7 +16,7 @@ constexpr char kUnknownRunName[] = "unknown run";
 
 std::optional<MessagesStamp> StampOfMessages(const std::string& path)
 {
-    const FileStamp stamp = StampOf(WideFromAnsi(path));
+    const FileStamp stamp = StampOf(WideFromUtf8(path));
     if (!stamp.exists)
         return std::nullopt;
     return MessagesStamp{stamp.size, stamp.writeTime};

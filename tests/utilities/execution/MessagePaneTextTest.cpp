@@ -3,6 +3,8 @@
 #include "utilities/CMessagePaneText.h"
 #include "utilities/ResultFileText.h"
 
+#include "Cp1252ForTests.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +40,21 @@ std::vector<std::string> Files()
         std::string(253, 'g') + "\r\n" + "\0one byte short of a full piece\r\n"s,
         "   \r\n   ",
         "line\n\nunix ends\n \n",
+        // Beyond ASCII: Cyrillic and an emoji in UTF-8 ("Привет", "🔥"), with
+        // and without a byte-order mark, code page 1252 ("München"), lines
+        // of both, a mark that is cut short, long lines in pieces.
+        "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82   \r\n\xF0\x9F\x94\xA5 fire\r\n\r\n  \xF0\x9F\x94\xA5",
+        "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\r\n\xEF\xBB\xBFsecond mark stays\r\n",
+        "\xEF\xBB\xBF" + std::string(300, 'm') + "\r\n",
+        "\xEF\xBB\r\nnot a mark\r\n",
+        "M\xFCnchen \x80 5\r\n\xD0\x9F\xD1\x80\xD0\xB8\r\nM\xFC\r",
+        [] {
+            std::string lines;
+            for (int i = 0; i < 300; ++i) lines += "\xD0\xB6";
+            lines += "\r\n" + std::string(200, 'a');
+            for (int i = 0; i < 100; ++i) lines += "\xF0\x9F\x94\xA5";
+            return lines + " \r\n" + std::string(254, 'b') + "\xFC" + std::string(300, 'c') + "\r\n";
+        }(),
     };
 }
 
@@ -45,13 +62,14 @@ TEST(MessagePaneText, TwoPiecesCutAnywhereGiveTheWholeFilesText)
 {
     for (const std::string& file : Files()) {
         for (std::size_t cut = 0; cut <= file.size(); ++cut) {
-            CMessagePaneText text;
+            CMessagePaneText text(Cp1252ToUtf8);
             std::string pane;
             Apply(pane, text.Add(std::string_view(file).substr(0, cut)));
-            ASSERT_EQ(pane, MessageTextFromFile(std::string_view(file).substr(0, cut)))
+            ASSERT_EQ(pane, MessageTextFromFile(std::string_view(file).substr(0, cut), Cp1252ToUtf8))
                 << "file " << testing::PrintToString(file) << " cut at " << cut;
             Apply(pane, text.Add(std::string_view(file).substr(cut)));
-            ASSERT_EQ(pane, MessageTextFromFile(file)) << "file " << testing::PrintToString(file) << " cut at " << cut;
+            ASSERT_EQ(pane, MessageTextFromFile(file, Cp1252ToUtf8))
+                << "file " << testing::PrintToString(file) << " cut at " << cut;
         }
     }
 }
@@ -59,11 +77,11 @@ TEST(MessagePaneText, TwoPiecesCutAnywhereGiveTheWholeFilesText)
 TEST(MessagePaneText, ByteByByteEveryStepShowsTheFileSoFar)
 {
     for (const std::string& file : Files()) {
-        CMessagePaneText text;
+        CMessagePaneText text(Cp1252ToUtf8);
         std::string pane;
         for (std::size_t end = 1; end <= file.size(); ++end) {
             Apply(pane, text.Add(std::string_view(file).substr(end - 1, 1)));
-            ASSERT_EQ(pane, MessageTextFromFile(std::string_view(file).substr(0, end)))
+            ASSERT_EQ(pane, MessageTextFromFile(std::string_view(file).substr(0, end), Cp1252ToUtf8))
                 << "file " << testing::PrintToString(file) << " up to " << end;
         }
     }
@@ -71,7 +89,7 @@ TEST(MessagePaneText, ByteByByteEveryStepShowsTheFileSoFar)
 
 TEST(MessagePaneText, LongLogCostsOnlyWhatIsAddedAndResetStartsAgain)
 {
-    CMessagePaneText text;
+    CMessagePaneText text(Cp1252ToUtf8);
     std::string pane;
     std::string file;
     for (int line = 0; line < 2000; ++line) {
@@ -82,12 +100,48 @@ TEST(MessagePaneText, LongLogCostsOnlyWhatIsAddedAndResetStartsAgain)
         EXPECT_LT(edit.append.size(), added.size() + 4);
         Apply(pane, edit);
     }
-    EXPECT_EQ(pane, MessageTextFromFile(file));
+    EXPECT_EQ(pane, MessageTextFromFile(file, Cp1252ToUtf8));
 
     text.Reset();
     std::string fresh;
     Apply(fresh, text.Add("rewritten\r\n"));
     EXPECT_EQ(fresh, " rewritten\r\n");
+}
+
+TEST(MessagePaneText, EachLineReadsAsItWasWrittenAndAnAnsiLineAsItAlwaysDid)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string pane;
+    } cases[] = {
+        {"Cyrillic and an emoji", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xF0\x9F\x94\xA5\r\n",
+         " \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xF0\x9F\x94\xA5\r\n"},
+        {"a byte-order mark", "\xEF\xBB\xBF" "first\r\n", " first\r\n"},
+        {"code page 1252", "Gr\xFC\xDF" "e \x93" "aus\x94 M\xFCnchen\r\n",
+         " Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x9C" "aus\xE2\x80\x9D M\xC3\xBCnchen\r\n"},
+        {"lines of both", "\xC3\xBC\r\n\xFC\r\n", " \xC3\xBC\r\n \xC3\xBC\r\n"},
+        // A line of 300 umlauts in code page 1252 falls into the pieces it
+        // always did: 255 characters, then 45.
+        {"a long line in code page 1252", std::string(300, '\xE4') + "\r\n",
+         " " + [] { std::string a; for (int i = 0; i < 255; ++i) a += "\xC3\xA4"; return a; }() + "\r\n " +
+             [] { std::string a; for (int i = 0; i < 45; ++i) a += "\xC3\xA4"; return a; }() + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        CMessagePaneText text(Cp1252ToUtf8);
+        EXPECT_EQ(text.Add(c.file).append, c.pane) << c.name;
+        EXPECT_EQ(MessageTextFromFile(c.file, Cp1252ToUtf8), c.pane) << c.name;
+    }
+
+    // The unfinished line is shown as it stands, and taken back whole when
+    // the rest of it comes: a character cut by a write is never shown cut
+    // once the line is complete.
+    CMessagePaneText text(Cp1252ToUtf8);
+    std::string pane;
+    Apply(pane, text.Add("\xD0\x9F\xD1"));
+    Apply(pane, text.Add("\x80\xD0\xB8\r"));
+    Apply(pane, text.Add("\n"));
+    EXPECT_EQ(pane, " \xD0\x9F\xD1\x80\xD0\xB8\r\n");
 }
 
 }  // namespace

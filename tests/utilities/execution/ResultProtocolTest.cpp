@@ -3,6 +3,8 @@
 #include "utilities/CResultProtocol.h"
 #include "utilities/ResultFileText.h"
 
+#include "Cp1252ForTests.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,7 +51,37 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"", nullptr},
         ResultCase{"no result here\n", nullptr},
         ResultCase{"\x1AResult: Success\n", nullptr},  // Ctrl+Z ends a text file
-        ResultCase{"Res\0ult: Success\n", nullptr}));
+        ResultCase{"Res\0ult: Success\n", nullptr},
+        // A byte-order mark in front of the first line is no part of it.
+        ResultCase{"\xEF\xBB\xBFResult: Success\r\n", "OPERATION COMPLETED"},
+        ResultCase{"\xEF\xBB\xBFResult: FAILED\r\n", "OPERATION ERROR"}));
+
+TEST(ResultFile, TheFileIsUtf8WhenItIsValidElseTheAnsiCodePageAndItsMarkIsDropped)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::string value;
+    } cases[] = {
+        {"ASCII", "Result: FAILED: no answer\r\n", "FAILED: no answer"},
+        {"UTF-8 with a mark", "\xEF\xBB\xBFResult: Zeit\xC3\xBC" "berschreitung\r\n", "Zeit\xC3\xBC" "berschreitung"},
+        {"UTF-8 without", "Result: \xD0\xBD\xD0\xB5\xD1\x82 \xF0\x9F\x94\xA5\r\n", "\xD0\xBD\xD0\xB5\xD1\x82 \xF0\x9F\x94\xA5"},
+        {"code page 1252", "Result: Zeit\xFC" "berschreitung \x80\r\n", "Zeit\xC3\xBC" "berschreitung \xE2\x82\xAC"},
+        // Decided for the file as a whole: a line in UTF-8 beside one that
+        // is not reads in the ANSI code page, as the file was written.
+        {"code page 1252 further down", "Result: \xC3\xBC\r\nlog: \xFC\r\n", "\xC3\x83\xC2\xBC"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = ReportFileText(c.bytes, Cp1252ToUtf8);
+        EXPECT_EQ(FirstResultValue(text).value_or("<none>"), c.value) << c.name;
+        CResultProtocol run("p");
+        EXPECT_EQ(run.OnResultFile(text).value_or("<none>"), "OPERATION ERROR") << c.name;
+    }
+    CResultProtocol marked("p");
+    EXPECT_EQ(marked.OnResultFile(ReportFileText("\xEF\xBB\xBFResult: Success\r\n", Cp1252ToUtf8)).value_or(""),
+              "OPERATION COMPLETED");
+}
 
 TEST(ResultFile, LineOverTheBufferIsReadInPieces)
 {
@@ -65,6 +97,22 @@ TEST(ResultFile, LineOverTheBufferIsReadInPieces)
     // when the first piece is one, but it is when the first is not.
     const std::string spill = std::string(255, '-') + "Result: Success\n";
     EXPECT_EQ(FirstResultValue(spill).value_or("<none>"), "Success");
+
+    // The pieces are 255 characters, never cut inside one: a line in the
+    // ANSI code page falls into the pieces it always did.
+    const std::string cyrillic = "Result: " + [] {
+        std::string letters;
+        for (int i = 0; i < 300; ++i) letters += "\xD0\xB6";  // "ж"
+        return letters;
+    }() + "\n";
+    const std::vector<std::string> pieces = SplitIntoPieces(cyrillic);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].size(), 8 + 2 * 247u);
+    EXPECT_EQ(pieces[1].size(), 2 * 53u + 1);
+    const std::string umlauts = "Result: " + std::string(300, '\xFC') + "\n";
+    EXPECT_EQ(FirstResultValue(ReportFileText(umlauts, Cp1252ToUtf8)).value_or("<none>").size(), 2 * 247u);
+    const std::string emoji = std::string(254, 'x') + "\xF0\x9F\x94\xA5" "y\n";
+    EXPECT_EQ(SplitIntoPieces(emoji), (std::vector<std::string>{std::string(254, 'x') + "\xF0\x9F\x94\xA5", "y\n"}));
 }
 
 TEST(ResultFile, OutcomeTextsCarryTheValueOfAnErrorInBrackets)
@@ -173,9 +221,15 @@ TEST(MessageFile, TextIsTheWholeFileWithLeadingBlanksAndNoTrailingSpace)
         {std::string("a\n\0b\nc\n", 7), " a\r\n\r\n c\r\n"},  // NUL at a piece's start: empty line
         {std::string("a\0b\n", 4), " a\r\n"},          // a piece ends at its NUL
         {"", ""},
+        // Line by line: each in UTF-8 when it is, else in the ANSI code page.
+        {"\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xF0\x9F\x94\xA5  \r\nM\xFCnchen\r\n\xC3\xBC\r\n",
+         " \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xF0\x9F\x94\xA5\r\n M\xC3\xBCnchen\r\n \xC3\xBC\r\n"},
+        // A mark only at the start of the file is none of its text.
+        {"\xEF\xBB\xBF", ""},
+        {"\xEF\xBB", " \xC3\xAF\xC2\xBB\r\n"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MessageTextFromFile(c.content), c.text) << c.content;
+        EXPECT_EQ(MessageTextFromFile(c.content, Cp1252ToUtf8), c.text) << c.content;
 }
 
 TEST(Texts, StatusTexts)
