@@ -7,6 +7,7 @@
 //     the libraries the window loads are counted in both).
 //
 // Usage: tarsel_history_bench [runs in the file, default 100000] [openings, default 5]
+#include "window/TextConversion.h"
 #include "history/CRunHistoryDlg.h"
 #include "history/HistoryFileNames.h"
 #include "history/RunRecord.h"
@@ -102,7 +103,7 @@ LRESULT CALLBACK WatchListPaint(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         ::QueryPerformanceCounter(&g_opening->firstRows);
         g_opening->memoryOpen = ProcessMemory();
         g_opening->drawn = true;
-        ::PostMessageA(g_opening->dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ::PostMessageW(g_opening->dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     }
     return result;
 }
@@ -114,7 +115,7 @@ void OnCreated(win::CDialogBase& dialog, void*) {
     ::SetWindowSubclass(list, &WatchListPaint, 1, 0);
     // An empty list never draws rows: the window closes at once.
     if (::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 0)
-        ::PostMessageA(dialog.GetHwnd(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ::PostMessageW(dialog.GetHwnd(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 Opening Open(const std::string& folder) {
@@ -138,9 +139,9 @@ int main(int argc, char** argv) {
     ::CreateDirectoryA(kBenchDirectory, nullptr);
     const std::string emptyFolder = std::string(kBenchDirectory) + "\\empty-history";
     const std::string folder = std::string(kBenchDirectory) + "\\history";
-    ::CreateDirectoryA(emptyFolder.c_str(), nullptr);
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    ::DeleteFileA((emptyFolder + "\\" + kHistoryFileName).c_str());
+    ::CreateDirectoryW(WideFromUtf8(emptyFolder).c_str(), nullptr);
+    ::CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr);
+    ::DeleteFileW(WideFromUtf8(emptyFolder + "\\" + kHistoryFileName).c_str());
     {
         const std::string text = MakeHistory(runs);
         std::ofstream file(folder + "\\" + kHistoryFileName, std::ios::binary | std::ios::trunc);

@@ -33,6 +33,7 @@
 #include "utilities/CUtilitiesDlg.h"
 #include "utilities/UtilityMessages.h"
 #include "window/AppContext.h"
+#include "window/TextConversion.h"
 #include "window/UniqueHandle.h"
 
 #include "ModalRunner.h"
@@ -145,7 +146,7 @@ std::string Configuration() {
 // be handled; 0 when it was not.
 LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    if (::SendMessageTimeoutA(hwnd, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result) == 0) return 0;
+    if (::SendMessageTimeoutW(hwnd, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result) == 0) return 0;
     return static_cast<LRESULT>(result);
 }
 
@@ -249,7 +250,7 @@ bool ChooseGetVersion(HWND dialog) {
 void PrepareRun(const std::string& script) {
     testenv::WriteFile(kWorkDirectory + "\\getver.script", script);
     for (const char* name : {"fake_operation_record.txt", "fake_operation_line_times.txt"})
-        ::DeleteFileA((kWorkDirectory + "\\" + name).c_str());
+        ::DeleteFileW(WideFromUtf8(kWorkDirectory + "\\" + name).c_str());
 }
 
 // The process id the stand-in program recorded, 0 when none (yet).
@@ -292,7 +293,7 @@ struct LogRun {
     // when either is unknown.
     double lastLineDelaySeconds = -1;
     // The pane's font and outer size, for the bare control of the comparison.
-    LOGFONTA paneFont{};
+    LOGFONTW paneFont{};
     SIZE paneSize{};
 };
 
@@ -334,7 +335,7 @@ struct BareRun {
 // colours; the edit control, which asks its parent for colours and has
 // none, draws in the system's.)
 BareRun MeasureBareControl(BareKind kind, unsigned long lines, unsigned long perSecond, unsigned long bytes,
-                           const LOGFONTA& font, SIZE size) {
+                           const LOGFONTW& font, SIZE size) {
     std::string text;
     std::vector<size_t> lineEnds;
     for (unsigned long number = 1; number <= lines; ++number) {
@@ -342,38 +343,38 @@ BareRun MeasureBareControl(BareKind kind, unsigned long lines, unsigned long per
         lineEnds.push_back(text.size());
     }
     BareRun run;
-    win::UniqueHandleKernel ready(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    win::UniqueHandleKernel go(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    win::UniqueHandleKernel done(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    win::UniqueHandleKernel ready(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    win::UniqueHandleKernel go(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    win::UniqueHandleKernel done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     HWND control = nullptr;
     DWORD threadId = 0;
     std::thread window([&] {
         threadId = ::GetCurrentThreadId();
         const bool rich = kind == BareKind::RichEdit;
-        control = ::CreateWindowExA(WS_EX_CLIENTEDGE, rich ? "RICHEDIT50W" : "EDIT", "",
+        control = ::CreateWindowExW(WS_EX_CLIENTEDGE, rich ? L"RICHEDIT50W" : L"EDIT", L"",
                                     WS_POPUP | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL |
                                         (rich ? ES_DISABLENOSCROLL : 0),
-                                    0, 0, size.cx, size.cy, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-        win::UniqueFont handle(::CreateFontIndirectA(&font));
+                                    0, 0, size.cx, size.cy, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        win::UniqueFont handle(::CreateFontIndirectW(&font));
         if (control != nullptr) {
-            ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(handle.get()), FALSE);
+            ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(handle.get()), FALSE);
             if (rich) {
-                ::SendMessageA(control, EM_SETTEXTMODE, TM_PLAINTEXT | TM_SINGLELEVELUNDO | TM_SINGLECODEPAGE, 0);
-                ::SendMessageA(control, EM_SETUNDOLIMIT, 0, 0);
-                ::SendMessageA(control, EM_EXLIMITTEXT, 0, INT_MAX);
-                ::SendMessageA(control, EM_SETBKGNDCOLOR, 0, RGB(0xEE, 0xEE, 0xEE));
+                ::SendMessageW(control, EM_SETTEXTMODE, TM_PLAINTEXT | TM_SINGLELEVELUNDO | TM_SINGLECODEPAGE, 0);
+                ::SendMessageW(control, EM_SETUNDOLIMIT, 0, 0);
+                ::SendMessageW(control, EM_EXLIMITTEXT, 0, INT_MAX);
+                ::SendMessageW(control, EM_SETBKGNDCOLOR, 0, RGB(0xEE, 0xEE, 0xEE));
                 CHARFORMATW format{};
                 format.cbSize = sizeof format;
                 format.dwMask = CFM_COLOR;
                 format.crTextColor = RGB(0, 0, 0xAA);
-                ::SendMessageA(control, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
-                ::SendMessageA(control, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+                ::SendMessageW(control, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+                ::SendMessageW(control, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
             } else {
-                ::SendMessageA(control, EM_SETLIMITTEXT, 0, 0);
+                ::SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
             }
         }
         MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
         ::SetEvent(ready.get());
         if (control == nullptr) return;
         ::WaitForSingleObject(go.get(), INFINITE);
@@ -383,7 +384,7 @@ BareRun MeasureBareControl(BareKind kind, unsigned long lines, unsigned long per
         const long long start = Counter();
         const UINT_PTR timer = ::SetTimer(nullptr, 0, kBareTickMs, nullptr);
         size_t given = 0;
-        while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
             if (msg.message == WM_TIMER && msg.hwnd == nullptr && given < text.size()) {
                 const long long elapsed = Counter() - start;
                 const unsigned long due =
@@ -401,13 +402,15 @@ BareRun MeasureBareControl(BareKind kind, unsigned long lines, unsigned long per
                     if (rich) {
                         GETTEXTLENGTHEX request{GTL_NUMCHARS | GTL_PRECISE, 1200};
                         const LONG end = static_cast<LONG>(
-                            ::SendMessageA(control, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&request), 0));
+                            ::SendMessageW(control, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&request), 0));
                         CHARRANGE range{end, end};
-                        ::SendMessageA(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+                        ::SendMessageW(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
                     } else {
-                        ::SendMessageA(control, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+                        ::SendMessageW(control, EM_SETSEL, static_cast<WPARAM>(-1), -1);
                     }
-                    ::SendMessageA(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+                    // The text in UTF-16, converted as the window converts it.
+                    const std::wstring wide = WideFromUtf8(piece);
+                    ::SendMessageW(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
                     given += length;
                     // A backlog of more than a whole change goes in one change after the other.
                     ::SetTimer(nullptr, timer, available - given >= kBareChangeBytes ? USER_TIMER_MINIMUM : kBareTickMs,
@@ -424,7 +427,7 @@ BareRun MeasureBareControl(BareKind kind, unsigned long lines, unsigned long per
                 }
                 continue;
             }
-            ::DispatchMessageA(&msg);
+            ::DispatchMessageW(&msg);
         }
         ::KillTimer(nullptr, timer);
         ::DestroyWindow(control);
@@ -444,7 +447,7 @@ BareRun MeasureBareControl(BareKind kind, unsigned long lines, unsigned long per
             run.medianAnswerMs = answers[answers.size() / 2];
             run.answers = answers.size();
         }
-        ::PostThreadMessageA(threadId, WM_QUIT, 0, 0);
+        ::PostThreadMessageW(threadId, WM_QUIT, 0, 0);
     }
     window.join();
     return run;
@@ -466,7 +469,7 @@ LogRun MeasureLog(unsigned long lines, unsigned long perSecond, unsigned long by
         run.launched = ChooseGetVersion(hwnd);
         if (!run.launched) return;
         HWND pane = ::GetDlgItem(hwnd, IDC_MESSAGES);
-        ::GetObjectA(reinterpret_cast<HFONT>(Send(pane, WM_GETFONT, 0, 0)), sizeof run.paneFont, &run.paneFont);
+        ::GetObjectW(reinterpret_cast<HFONT>(Send(pane, WM_GETFONT, 0, 0)), sizeof run.paneFont, &run.paneFont);
         RECT outer{};
         ::GetWindowRect(pane, &outer);
         run.paneSize = {outer.right - outer.left, outer.bottom - outer.top};
@@ -581,7 +584,7 @@ int main(int argc, char** argv) {
     const std::string configurationPath = testenv::TestProgramDirectory() + "\\TarselInstallUtility.ini";
     testenv::RemoveTree("C:\\oxa");
     for (const std::string& directory : {std::string("C:\\oxa"), kSystemDirectory, kWorkDirectory})
-        ::CreateDirectoryA(directory.c_str(), nullptr);
+        ::CreateDirectoryW(WideFromUtf8(directory).c_str(), nullptr);
     if (!testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_FAKE_OPERATION_PATH), kProgram)) {
         std::printf("Could not copy the stand-in operation program to %s\n", kProgram.c_str());
         return 1;
@@ -613,7 +616,7 @@ int main(int argc, char** argv) {
     }
 
     // The bare controls, given the same lines at the same rate.
-    LOGFONTA paneFont{};
+    LOGFONTW paneFont{};
     SIZE paneSize{};
     for (const LogRun& run : runs) {
         if (run.launched) paneFont = run.paneFont, paneSize = run.paneSize;
@@ -716,7 +719,7 @@ int main(int argc, char** argv) {
         std::printf("  (the processor time goal is for %lu lines, not run here)\n", kGoalLines);
     std::printf("%s\n", allMet ? "All goals met." : "Not all goals met.");
 
-    ::DeleteFileA(configurationPath.c_str());
+    ::DeleteFileW(WideFromUtf8(configurationPath).c_str());
     testenv::RemoveTree("C:\\oxa");
     return 0;
 }

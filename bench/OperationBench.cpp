@@ -8,6 +8,7 @@
 // message loop stands in for the Utilities window's.
 //
 // Usage: tarsel_operation_bench [idle seconds, default 30] [runs, default 20]
+#include "window/TextConversion.h"
 #include "utilities/CResultPoller.h"
 #include "utilities/UtilityMessages.h"
 
@@ -35,7 +36,7 @@ LRESULT CALLBACK BenchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         }
         return 0;
     }
-    return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 double ProcessorSeconds()
@@ -57,9 +58,9 @@ void Pump(DWORD milliseconds, Done done)
         // Sleeps until a message arrives: `done` changes only with one.
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_ALLINPUT);
         MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            ::DispatchMessageW(&msg);
         }
     }
 }
@@ -68,9 +69,9 @@ std::string FreshDirectory(const std::string& name)
 {
     const std::string path = std::string(kBenchDirectory) + "\\" + name;
     ::CreateDirectoryA(kBenchDirectory, nullptr);
-    ::CreateDirectoryA(path.c_str(), nullptr);
+    ::CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr);
     for (const char* file : {"\\oxaconfig_result.txt", "\\oxaconfig_progress.txt", "\\oxaconfig_msg.txt"})
-        ::DeleteFileA((path + file).c_str());
+        ::DeleteFileW(WideFromUtf8(path + file).c_str());
     return path;
 }
 
@@ -83,7 +84,7 @@ int main(int argc, char** argv)
 
     WNDCLASSA wc{};
     wc.lpfnWndProc = &BenchWindowProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.lpszClassName = "TarselBenchWindow";
     ::RegisterClassA(&wc);
     HWND window = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);

@@ -20,6 +20,7 @@
 // in the system's process list instead.
 //
 // Usage: tarsel_runner_bench [systems, default 40] [side by side, default 8] [log lines, default 20000]
+#include "window/TextConversion.h"
 #include "utilities/CResultPoller.h"
 #include "window/UniqueHandle.h"
 
@@ -115,8 +116,8 @@ public:
     explicit ProcessorTimeSampler(DWORD processId)
         : m_processId(processId),
           m_query(reinterpret_cast<Query>(
-              reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")))),
-          m_stop(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+              reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW("ntdll.dll"), "NtQuerySystemInformation")))),
+          m_stop(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
           m_thread([this] { Follow(); }) {}
     ~ProcessorTimeSampler() { Stop(); }
     ProcessorTimeSampler(const ProcessorTimeSampler&) = delete;
@@ -204,7 +205,7 @@ void PrepareRun(const std::string& system, const std::string& script) {
     testenv::WriteFile(directory + "\\getver.script", script);
     for (const char* name : {"oxaconfig_msg.txt", "oxaconfig_result.txt", "oxaconfig_progress.txt",
                              "fake_operation_line_times.txt"})
-        ::DeleteFileA((directory + "\\" + name).c_str());
+        ::DeleteFileW(WideFromUtf8(directory + "\\" + name).c_str());
 }
 
 struct RunnerRun {
@@ -347,7 +348,7 @@ int main(int argc, char** argv) {
     ::CreateDirectoryA("C:\\oxa", nullptr);
     for (unsigned number = 1; number <= systems; ++number) {
         const std::string system = SystemName(number);
-        ::CreateDirectoryA(("C:\\oxa\\" + system).c_str(), nullptr);
+        ::CreateDirectoryW(WideFromUtf8("C:\\oxa\\" + system).c_str(), nullptr);
         ::CreateDirectoryA(WorkDirectoryOf(system).c_str(), nullptr);
         if (!testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_FAKE_OPERATION_PATH),
                                  WorkDirectoryOf(system) + "\\getver.exe")) {

@@ -5,6 +5,7 @@
 // to use the program by hand.
 //
 // Usage: DemoTour.exe <program> <nfs server> <shots directory>
+#include "window/TextConversion.h"
 #include "HistoryTour.h"
 #include "InstallTour.h"
 #include "OperationTour.h"
@@ -23,7 +24,7 @@ namespace {
 std::string g_shotsDirectory;
 int g_shotNumber = 0;
 
-bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) { return ::GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Asks the script for a screenshot of the desktop and waits until it is taken.
 void Shot(const std::string& name) {
@@ -38,7 +39,7 @@ void Shot(const std::string& name) {
 HWND MainWindow(DWORD processId) { return ui::WaitForDialog("Halvern Install Utility", processId); }
 
 void TourAboutBox(HWND mainWindow, DWORD processId) {
-    ::PostMessageA(mainWindow, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    ::PostMessageW(mainWindow, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
     HWND about = ui::WaitForDialog("About Tarsel Install Utility", processId, 5000);
     if (about == nullptr) return;
     Shot("about-box");

@@ -16,17 +16,17 @@ bool SelectComboEntry(HWND dialog, int id, const char* text, bool notify) {
                                          reinterpret_cast<LPARAM>(text));
     if (index == CB_ERR) return false;
     ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    if (notify) ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    if (notify) ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
     return true;
 }
 
 HWND OpenFromMainWindow(HWND mainWindow, int button, const char* caption, DWORD processId) {
-    ::PostMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+    ::PostMessageW(mainWindow, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(mainWindow, button)));
     return ui::WaitForDialog(caption, processId, 10000);
 }
 
-void Press(HWND dialog, int id) { ::PostMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+void Press(HWND dialog, int id) { ::PostMessageW(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
 // The sample batch files show what they were given for about three seconds.
 void ShootWhileTheBatchFileRuns(Shot shot, const std::string& name) {

@@ -17,7 +17,7 @@ bool SelectComboEntry(HWND dialog, int id, const char* text)
         ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
     if (index == CB_ERR) return false;
     ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
     return true;
 }
 
@@ -29,10 +29,10 @@ bool StatusStartsWith(HWND dialog, const std::string& text)
 // Chooses the operation and presses Execute Utility; true once it runs.
 bool RunOperation(HWND dialog, int operationId)
 {
-    ::PostMessageA(::GetDlgItem(dialog, operationId), BM_CLICK, 0, 0);
+    ::PostMessageW(::GetDlgItem(dialog, operationId), BM_CLICK, 0, 0);
     ui::WaitUntil([&] { return ::SendMessageA(::GetDlgItem(dialog, operationId), BM_GETCHECK, 0, 0) == BST_CHECKED; },
                   5000);
-    ::PostMessageA(::GetDlgItem(dialog, IDC_EXECUTE), BM_CLICK, 0, 0);
+    ::PostMessageW(::GetDlgItem(dialog, IDC_EXECUTE), BM_CLICK, 0, 0);
     return ui::WaitUntil([&] { return StatusStartsWith(dialog, " OPERATION IN PROGRESS"); }, 5000);
 }
 
@@ -40,7 +40,7 @@ bool RunOperation(HWND dialog, int operationId)
 
 void TourOperationRuns(HWND mainWindow, DWORD processId, void (*shot)(const std::string& name))
 {
-    ::PostMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(IDC_UTILITIES, BN_CLICKED),
+    ::PostMessageW(mainWindow, WM_COMMAND, MAKEWPARAM(IDC_UTILITIES, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(mainWindow, IDC_UTILITIES)));
     HWND utilities = ui::WaitForDialog("Halvern Utilities", processId, 10000);
     if (utilities == nullptr) return;
@@ -71,7 +71,7 @@ void TourOperationRuns(HWND mainWindow, DWORD processId, void (*shot)(const std:
         ui::WaitUntil([&] { return ui::GetItemTextCrLf(utilities, IDC_MESSAGES).find("Waiting") != std::string::npos; },
                       10000);
         for (int tick = 0; tick < kDemoTimerTicks; ++tick)
-            ::PostMessageA(utilities, WM_TIMER, kOperationTimerId, 0);
+            ::PostMessageW(utilities, WM_TIMER, kOperationTimerId, 0);
         ui::WaitUntil([&] { return StatusStartsWith(utilities, "FAILED to receive result file"); }, 10000);
         ::Sleep(1200);  // the failure text is drawn red once its blinking has stopped
         shot("operation-time-out");

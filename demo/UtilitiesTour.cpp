@@ -17,7 +17,7 @@ bool SelectComboEntry(HWND dialog, int id, const char* text) {
                                          reinterpret_cast<LPARAM>(text));
     if (index == CB_ERR) return false;
     ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
     return true;
 }
 
@@ -30,19 +30,19 @@ void TourHelpPopup(HWND utilities, void (*shot)(const std::string& name)) {
     ::SetCursorPos((place.left + place.right) / 2, place.bottom);
     ::SendMessageA(utilities, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
     constexpr UINT kKeyF1Message = 0x004D;  // what the F1 key sends the focused control
-    ::PostMessageA(button, kKeyF1Message, 0, 0);
+    ::PostMessageW(button, kKeyF1Message, 0, 0);
     HWND popup = nullptr;
     if (!ui::WaitUntil([&] { return (popup = ::FindWindowA(CHelpPopup::kWindowClass, nullptr)) != nullptr; }, 3000))
         return;
     shot("utilities-help-popup");
-    ::PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    ::PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
     ui::WaitUntil([&] { return ::IsWindow(popup) == FALSE; }, 3000);
 }
 
 }  // namespace
 
 void TourUtilitiesWindow(HWND mainWindow, DWORD processId, void (*shot)(const std::string& name)) {
-    ::PostMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(IDC_UTILITIES, BN_CLICKED),
+    ::PostMessageW(mainWindow, WM_COMMAND, MAKEWPARAM(IDC_UTILITIES, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(mainWindow, IDC_UTILITIES)));
     HWND utilities = ui::WaitForDialog("Halvern Utilities", processId, 10000);
     if (utilities == nullptr) {
@@ -61,7 +61,7 @@ void TourUtilitiesWindow(HWND mainWindow, DWORD processId, void (*shot)(const st
         shot("utilities-system-selected");
         TourHelpPopup(utilities, shot);
 
-        ::PostMessageA(::GetDlgItem(utilities, IDC_BURN_SOFTWARE), BM_CLICK, 0, 0);
+        ::PostMessageW(::GetDlgItem(utilities, IDC_BURN_SOFTWARE), BM_CLICK, 0, 0);
         ui::WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(utilities, IDC_VERSION_LIST)) != FALSE; }, 5000);
         HWND versions = ::GetDlgItem(utilities, IDC_VERSION_LIST);
         ::SendMessageA(versions, CB_SHOWDROPDOWN, TRUE, 0);
