@@ -116,7 +116,7 @@ public:
     explicit ProcessorTimeSampler(DWORD processId)
         : m_processId(processId),
           m_query(reinterpret_cast<Query>(
-              reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW("ntdll.dll"), "NtQuerySystemInformation")))),
+              reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")))),
           m_stop(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
           m_thread([this] { Follow(); }) {}
     ~ProcessorTimeSampler() { Stop(); }
