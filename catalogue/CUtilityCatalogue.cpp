@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalogue/TextLineReader.h"
+#include "shared/FileText.h"
 
 namespace
 {
@@ -75,6 +76,44 @@ char AsciiLower(char character)
                                                    : character;
 }
 
+// A byte that continues a UTF-8 character rather than starting one.
+bool IsContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The characters of a UTF-8 text: its bytes that start one.
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char byte : text)
+    {
+        if (!IsContinuationByte(byte))
+            ++count;
+    }
+    return count;
+}
+
+// The length, at most limit, of the longest start of text (length bytes) that
+// ends between two characters: a character cut by the limit is left out
+// whole. (A character has at most three bytes after its first.)
+std::size_t WholeCharactersLength(const char* text, std::size_t length, std::size_t limit)
+{
+    if (length <= limit)
+        return length;
+    std::size_t cut = limit;
+    for (int back = 0; back < 3 && cut > 0 && IsContinuationByte(text[cut]); ++back)
+        --cut;
+    return cut;
+}
+
+// The text of a file up to a Ctrl+Z, which ends it (so a file's padding
+// after one never decides its encoding).
+std::string_view BeforeCtrlZ(std::string_view bytes)
+{
+    return bytes.substr(0, bytes.find('\x1A'));
+}
+
 // True when text begins with prefix, case ignored. Only the prefix's own
 // length is compared, so longer words that begin with it match too.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
@@ -114,13 +153,12 @@ bool IsSeparator(char character)
 }
 
 // Copies value into a fixed-width field, replacing what the field held.
-// A value longer than the field is cut to its width less the terminator.
+// A value longer than the field is cut to its width less the terminator,
+// between two characters.
 void CopyToField(char* field, std::size_t width, const char* value)
 {
     std::memset(field, 0, width);
-    std::size_t length = std::strlen(value);
-    if (length > width - 1)
-        length = width - 1;
+    const std::size_t length = WholeCharactersLength(value, std::strlen(value), width - 1);
     std::memcpy(field, value, length);
 }
 
@@ -200,24 +238,29 @@ void CUtilityCatalogue::Clear()
     // past the new packageCount are not in use.
 }
 
-int CUtilityCatalogue::Read(const std::string& path, const std::string& deviceType)
+int CUtilityCatalogue::Read(const std::string& path, const std::string& deviceType,
+                            const AnsiToUtf8& fromAnsi)
 {
     Clear();
-
-    CTextLineReader reader(path);
-    if (!reader.IsOpen())
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    // A file that could not be read to its end leaves no half-read catalogue.
+    if (!bytes)
         return 0;
+    return ReadText(Utf8FromFileText(BeforeCtrlZ(*bytes), fromAnsi), deviceType);
+}
 
+int CUtilityCatalogue::Read(const std::string& path, const std::string& deviceType)
+{
+    return Read(path, deviceType, [](std::string_view bytes) { return std::string(bytes); });
+}
+
+int CUtilityCatalogue::ReadText(std::string_view text, const std::string& deviceType)
+{
+    Clear();
+    CTextLineReader reader(text);
     std::string line;
     while (reader.ReadPiece(line))
         ReadTopLevelLine(reader, line, deviceType);
-
-    if (reader.HasFailed())
-    {
-        // A file that could not be read to its end leaves no half-read catalogue.
-        Clear();
-        return 0;
-    }
     return 1;
 }
 
@@ -341,37 +384,62 @@ bool CUtilityCatalogue::DevicesApplyTo(const std::string& deviceType) const
 int CUtilityCatalogue::SplitLine(std::string_view line)
 {
     std::memset(tokens, 0, sizeof tokens);
-    if (line.size() > static_cast<std::size_t>(kMaxLineLength))
+    if (CharacterCount(line) > static_cast<std::size_t>(kMaxLineLength))
         return 0;
 
-    // The line end separates like a comma, so the last token ends there.
-    char text[kMaxLineLength];
-    std::memcpy(text, line.data(), line.size());
-    const std::size_t length = line.size();
-    if (void* lineFeed = std::memchr(text, '\n', length))
-        *static_cast<char*>(lineFeed) = ',';
+    // The (first) line end separates like a comma, so the last token ends there.
+    const std::size_t lineEnd = line.find('\n');
+    const auto separatesAt = [&](std::size_t at) { return at == lineEnd || IsSeparator(line[at]); };
 
+    const std::size_t length = line.size();
     std::size_t position = 0;
     int token = 0;
-    int tokenLength = 0;
+    std::size_t tokenLength = 0;
+    // The token in hand lost the rest of its last character to its width:
+    // that character is taken out whole once the token ends.
+    bool tokenFull = false;
+    bool tokenCut = false;
+    const auto endToken = [&] {
+        if (tokenCut)
+        {
+            char* text = tokens[token];
+            std::size_t kept = tokenLength;
+            for (int back = 0; back < 3 && kept > 0 && IsContinuationByte(text[kept - 1]); ++back)
+                --kept;
+            if (kept > 0 && static_cast<unsigned char>(text[kept - 1]) >= 0xC0)
+                --kept;
+            std::memset(text + kept, 0, tokenLength - kept);
+        }
+        tokenLength = 0;
+        tokenFull = false;
+        tokenCut = false;
+    };
     while (position < length && token < kMaxTokens)
     {
-        const char character = text[position++];
-        if (IsSeparator(character))
+        const std::size_t at = position++;
+        if (separatesAt(at))
         {
-            while (position < length && IsSeparator(text[position]))
+            while (position < length && separatesAt(position))
                 ++position;
+            endToken();
             ++token;
-            tokenLength = 0;
         }
-        // Only a last line without a line end can hold a 256-character token;
-        // it is cut so that the token keeps its terminator.
-        else if (tokenLength < kTokenWidth - 1)
+        // Only a last line without a line end can hold a 256-character token
+        // of single bytes; it is cut so that the token keeps its terminator.
+        else if (tokenLength < static_cast<std::size_t>(kTokenWidth - 1))
         {
-            tokens[token][tokenLength++] = character;
+            tokens[token][tokenLength++] = line[at];
+        }
+        else if (!tokenFull)
+        {
+            // The first byte left out cuts a character when it continues one.
+            tokenFull = true;
+            tokenCut = IsContinuationByte(line[at]);
         }
     }
-    return static_cast<int>(position);
+    if (token < kMaxTokens)
+        endToken();
+    return static_cast<int>(CharacterCount(line.substr(0, position)));
 }
 
 void CUtilityCatalogue::FindOperation(const std::string& displayName, std::string& programName,
