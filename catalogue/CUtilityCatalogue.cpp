@@ -241,11 +241,13 @@ void CUtilityCatalogue::Clear()
 int CUtilityCatalogue::Read(const std::string& path, const std::string& deviceType,
                             const AnsiToUtf8& fromAnsi)
 {
-    Clear();
     const std::optional<std::string> bytes = ReadFileBytes(path);
     // A file that could not be read to its end leaves no half-read catalogue.
     if (!bytes)
+    {
+        Clear();
         return 0;
+    }
     return ReadText(Utf8FromFileText(BeforeCtrlZ(*bytes), fromAnsi), deviceType);
 }
 

@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Bytes that are not UTF-8, given as the text: nothing is converted, and
     // the cuts between characters meet stray and cut sequences.
-    const auto raw = std::make_unique<CUtilityCatalogue>();
+    static const auto raw = std::make_unique<CUtilityCatalogue>();
     raw->ReadText(std::string_view(reinterpret_cast<const char*>(contents), contentsSize), deviceType);
     return 0;
 }
