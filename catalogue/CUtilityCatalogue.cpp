@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalogue/TextLineReader.h"
+#include "catalogue/Utf8Text.h"
 #include "shared/FileText.h"
 
 namespace
@@ -76,37 +77,6 @@ char AsciiLower(char character)
                                                    : character;
 }
 
-// A byte that continues a UTF-8 character rather than starting one.
-bool IsContinuationByte(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-// The characters of a UTF-8 text: its bytes that start one.
-std::size_t CharacterCount(std::string_view text)
-{
-    std::size_t count = 0;
-    for (const char byte : text)
-    {
-        if (!IsContinuationByte(byte))
-            ++count;
-    }
-    return count;
-}
-
-// The length, at most limit, of the longest start of text (length bytes) that
-// ends between two characters: a character cut by the limit is left out
-// whole. (A character has at most three bytes after its first.)
-std::size_t WholeCharactersLength(const char* text, std::size_t length, std::size_t limit)
-{
-    if (length <= limit)
-        return length;
-    std::size_t cut = limit;
-    for (int back = 0; back < 3 && cut > 0 && IsContinuationByte(text[cut]); ++back)
-        --cut;
-    return cut;
-}
-
 // The text of a file up to a Ctrl+Z, which ends it (so a file's padding
 // after one never decides its encoding).
 std::string_view BeforeCtrlZ(std::string_view bytes)
@@ -158,7 +128,7 @@ bool IsSeparator(char character)
 void CopyToField(char* field, std::size_t width, const char* value)
 {
     std::memset(field, 0, width);
-    const std::size_t length = WholeCharactersLength(value, std::strlen(value), width - 1);
+    const std::size_t length = Utf8WholeCharactersLength(value, width - 1);
     std::memcpy(field, value, length);
 }
 
@@ -386,7 +356,7 @@ bool CUtilityCatalogue::DevicesApplyTo(const std::string& deviceType) const
 int CUtilityCatalogue::SplitLine(std::string_view line)
 {
     std::memset(tokens, 0, sizeof tokens);
-    if (CharacterCount(line) > static_cast<std::size_t>(kMaxLineLength))
+    if (Utf8CharacterCount(line) > static_cast<std::size_t>(kMaxLineLength))
         return 0;
 
     // The (first) line end separates like a comma, so the last token ends there.
@@ -406,7 +376,7 @@ int CUtilityCatalogue::SplitLine(std::string_view line)
         {
             char* text = tokens[token];
             std::size_t kept = tokenLength;
-            for (int back = 0; back < 3 && kept > 0 && IsContinuationByte(text[kept - 1]); ++back)
+            for (int back = 0; back < 3 && kept > 0 && IsUtf8ContinuationByte(text[kept - 1]); ++back)
                 --kept;
             if (kept > 0 && static_cast<unsigned char>(text[kept - 1]) >= 0xC0)
                 --kept;
@@ -436,12 +406,12 @@ int CUtilityCatalogue::SplitLine(std::string_view line)
         {
             // The first byte left out cuts a character when it continues one.
             tokenFull = true;
-            tokenCut = IsContinuationByte(line[at]);
+            tokenCut = IsUtf8ContinuationByte(line[at]);
         }
     }
     if (token < kMaxTokens)
         endToken();
-    return static_cast<int>(CharacterCount(line.substr(0, position)));
+    return static_cast<int>(Utf8CharacterCount(line.substr(0, position)));
 }
 
 void CUtilityCatalogue::FindOperation(const std::string& displayName, std::string& programName,

@@ -1,15 +1,6 @@
 #include "catalogue/TextLineReader.h"
 
-namespace
-{
-
-// A byte that continues a UTF-8 character rather than starting one.
-bool IsContinuationByte(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-} // namespace
+#include "catalogue/Utf8Text.h"
 
 CTextLineReader::CTextLineReader(std::string_view text) : text(text)
 {
@@ -41,13 +32,13 @@ bool CTextLineReader::ReadPiece(std::string& piece)
     {
         // A full piece takes the rest of its last character, and no more.
         if (characters == kMaxPieceLength &&
-            (atEnd || position >= text.size() || !IsContinuationByte(text[position])))
+            (atEnd || position >= text.size() || !IsUtf8ContinuationByte(text[position])))
             break;
         const int byte = NextByte();
         if (byte == kEndOfText)
             break;
         piece.push_back(static_cast<char>(byte));
-        if (!IsContinuationByte(static_cast<char>(byte)))
+        if (!IsUtf8ContinuationByte(static_cast<char>(byte)))
             ++characters;
         if (byte == '\n')
             break;

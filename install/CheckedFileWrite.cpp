@@ -34,8 +34,8 @@ CheckedWrite WriteCheckedFile(const std::string& path, const std::string& conten
         if (!::CloseHandle(file.release())) return NotWritten(::GetLastError());
     }
 
-    win::UniqueHandleKernel file(::CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    win::UniqueHandleKernel file(::CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return NotWritten(::GetLastError());
     // One byte more than was written shows a file that holds more.
     std::string back(content.size() + 1, '\0');

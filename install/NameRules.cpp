@@ -1,30 +1,12 @@
 #include "install/NameRules.h"
 
-#include "shared/FileText.h"
+#include "catalogue/Utf8Text.h"
 
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-// The characters of a UTF-8 text, each as its bytes. A byte that starts no
-// well-formed character (a stray or cut sequence, an overlong form) is a
-// character of its own: it is refused as such, and can never be read as the
-// ASCII character an overlong form would spell.
-std::vector<std::string_view> Characters(std::string_view text) {
-    std::vector<std::string_view> characters;
-    std::size_t position = 0;
-    while (position < text.size()) {
-        const unsigned char lead = static_cast<unsigned char>(text[position]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        const std::string_view candidate = text.substr(position, length);
-        const std::size_t taken = candidate.size() == length && IsValidUtf8(candidate) ? length : 1;
-        characters.push_back(text.substr(position, taken));
-        position += taken;
-    }
-    return characters;
-}
 
 bool IsAsciiCharacter(std::string_view character) {
     return character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80;
@@ -89,7 +71,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string UnsafeNameCharacters(const std::string& value) {
     CRefused refused;
-    for (const std::string_view character : Characters(value)) {
+    for (const std::string_view character : Utf8Characters(value)) {
         if (!IsNameCharacter(character)) refused.Add(character);
     }
     return refused.Text();
@@ -97,7 +79,7 @@ std::string UnsafeNameCharacters(const std::string& value) {
 
 std::string UnsafePathCharacters(const std::string& path) {
     CRefused refused;
-    for (const std::string_view character : Characters(path)) {
+    for (const std::string_view character : Utf8Characters(path)) {
         if (IsStrayByte(character)) {
             refused.Add(character);
         } else if (IsAsciiCharacter(character)) {
@@ -132,7 +114,7 @@ bool IsNetworkPath(const std::string& directory) {
 
 std::string DescribeCharacters(const std::string& characters) {
     std::string text;
-    for (const std::string_view character : Characters(characters)) {
+    for (const std::string_view character : Utf8Characters(characters)) {
         if (!text.empty()) text += ", ";
         char code[32] = "";
         if (character == " ") {
@@ -144,7 +126,8 @@ std::string DescribeCharacters(const std::string& characters) {
                           static_cast<unsigned>(static_cast<unsigned char>(character[0])));
             text += code;
         } else if (IsStrayByte(character)) {
-            std::snprintf(code, sizeof(code), "byte 0x%02X", static_cast<unsigned>(static_cast<unsigned char>(character[0])));
+            std::snprintf(code, sizeof(code), "byte 0x%02X",
+                          static_cast<unsigned>(static_cast<unsigned char>(character[0])));
             text += code;
         } else if (character.size() > 1 && ShowsNothing(CodePoint(character))) {
             std::snprintf(code, sizeof(code), "character U+%04lX", CodePoint(character));

@@ -1,5 +1,6 @@
 #include "runner/CConsoleStreamBuffer.h"
 
+#include "catalogue/Utf8Text.h"
 #include "window/TextConversion.h"
 
 #include <algorithm>
@@ -9,19 +10,6 @@ namespace {
 // More than this waiting is passed on without a flush (and a console gets at
 // most this much in one write).
 constexpr std::size_t kMostPending = 16384;
-
-bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-// How many bytes at the end of `text` begin a character that is not complete
-// yet (0 when the text ends with a whole character).
-std::size_t IncompleteTail(const std::string& text) {
-    std::size_t back = 0;
-    while (back < 3 && back < text.size() && IsContinuationByte(text[text.size() - 1 - back])) ++back;
-    if (back == text.size()) return 0;
-    const unsigned char lead = static_cast<unsigned char>(text[text.size() - 1 - back]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return length > back + 1 ? back + 1 : 0;
-}
 
 bool WriteAll(HANDLE handle, const char* bytes, std::size_t size) {
     while (size > 0) {
@@ -81,14 +69,14 @@ bool CConsoleStreamBuffer::WriteOut(bool all) {
         return written;
     }
     // A console gets whole characters only, in writes of a bounded size.
-    const std::size_t whole = all ? m_pending.size() : m_pending.size() - IncompleteTail(m_pending);
+    const std::size_t whole = all ? m_pending.size() : m_pending.size() - Utf8IncompleteTailLength(m_pending);
     bool written = true;
+    const std::string_view pending(m_pending.data(), whole);
     for (std::size_t start = 0; written && start < whole;) {
-        std::size_t end = std::min(whole, start + kMostPending);
-        while (end < whole && end > start && IsContinuationByte(m_pending[end])) --end;
-        if (end == start) end = std::min(whole, start + kMostPending);
-        written = WriteToConsole(m_handle, WideFromUtf8(std::string_view(m_pending).substr(start, end - start)));
-        start = end;
+        std::size_t length = Utf8WholeCharactersLength(pending.substr(start), kMostPending);
+        if (length == 0) length = std::min(whole - start, kMostPending);  // bytes that are no character
+        written = WriteToConsole(m_handle, WideFromUtf8(pending.substr(start, length)));
+        start += length;
     }
     m_pending.erase(0, whole);
     return written;

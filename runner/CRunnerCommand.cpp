@@ -2,6 +2,7 @@
 
 #include "catalogue/CUtilityCatalogue.h"
 #include "catalogue/PathHelpers.h"
+#include "catalogue/Utf8Text.h"
 #include "runner/CConsoleProgress.h"
 #include "runner/RunDispatch.h"
 #include "runner/RunReport.h"
@@ -29,15 +30,6 @@ std::string MissingConfigurationText(const RunnerConfigurationPlace& place) {
         text += " nor beside the program in " + place.programFolder;
     text += ". Put the site's configuration in " + folder + " as " + kConfigurationFileName + ".";
     return text;
-}
-
-// The characters of a UTF-8 text (its bytes that start one), for lining up
-// columns of names.
-std::size_t CharacterCount(const std::string& text) {
-    std::size_t count = 0;
-    for (const char byte : text)
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
-    return count;
 }
 
 // "Burn Software  [needs --version; changes the device]".
@@ -124,9 +116,13 @@ int CRunnerCommand::List(const RunnerArguments& arguments, const CUtilityCatalog
 
     if (arguments.selection.kind == SystemSelectionKind::None) {
         std::size_t width = 0;
-        for (const ListedSystem& system : choice.systems) width = std::max(width, CharacterCount(system.name));
+        // Lined up by characters: a name beyond ASCII has more bytes.
         for (const ListedSystem& system : choice.systems)
-            m_out << system.name << std::string(width + 2 - CharacterCount(system.name), ' ') << system.type << '\n';
+            width = std::max(width, Utf8CharacterCount(system.name));
+        for (const ListedSystem& system : choice.systems) {
+            const std::string padding(width + 2 - Utf8CharacterCount(system.name), ' ');
+            m_out << system.name << padding << system.type << '\n';
+        }
         m_out << std::flush;
         return kExitCompleted;
     }

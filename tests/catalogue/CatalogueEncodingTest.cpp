@@ -164,7 +164,8 @@ TEST_F(CatalogueTest, PiecesOfALongLineAreCountedInCharacters)
 // The file is opened by its name as it is, whichever characters it has.
 TEST_F(CatalogueTest, AFileInAFolderNamedBeyondTheAnsiCodePageIsRead)
 {
-    const std::string folder = testing::TempDir() + "tarsel-catalogue-\xD0\x9F\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB4\xD0\xB0\xD1\x87\xD0\xB0";
+    const std::string folder =
+        testing::TempDir() + "tarsel-catalogue-\xD0\x9F\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB4\xD0\xB0\xD1\x87\xD0\xB0";
     std::filesystem::create_directories(std::filesystem::u8path(folder));
     const std::string path = folder + "/TarselInstallUtility.ini";
     std::ofstream(std::filesystem::u8path(path), std::ios::binary) << Configuration(false);

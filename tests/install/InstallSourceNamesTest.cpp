@@ -180,7 +180,8 @@ TEST_F(InstallSourceNamesTest, TheDeviceTypesFileListsTheSameTypesInEveryEncodin
         std::string installDirectory = source;
         CInstallSystemDlg dialog(installDirectory);
         ui::RunModal(dialog, [&](HWND hwnd) {
-            EXPECT_EQ(ui::ComboItems(hwnd, IDC_SYSTEM_TYPE), (Names{"GR\xC3\x96\xC3\x9F" "E", "LX", "M\xC3\x9CX", "RK7"}))
+            EXPECT_EQ(ui::ComboItems(hwnd, IDC_SYSTEM_TYPE),
+                      (Names{"GR\xC3\x96\xC3\x9F" "E", "LX", "M\xC3\x9CX", "RK7"}))
                 << c.encoding;
         });
     }
