@@ -366,51 +366,29 @@ int CUtilityCatalogue::SplitLine(std::string_view line)
     const std::size_t length = line.size();
     std::size_t position = 0;
     int token = 0;
-    std::size_t tokenLength = 0;
-    // The token in hand lost the rest of its last character to its width:
-    // that character is taken out whole once the token ends.
-    bool tokenFull = false;
-    bool tokenCut = false;
-    const auto endToken = [&] {
-        if (tokenCut)
-        {
-            char* text = tokens[token];
-            std::size_t kept = tokenLength;
-            for (int back = 0; back < 3 && kept > 0 && IsUtf8ContinuationByte(text[kept - 1]); ++back)
-                --kept;
-            if (kept > 0 && static_cast<unsigned char>(text[kept - 1]) >= 0xC0)
-                --kept;
-            std::memset(text + kept, 0, tokenLength - kept);
-        }
-        tokenLength = 0;
-        tokenFull = false;
-        tokenCut = false;
+    std::size_t tokenStart = 0;
+    // Copies the token in hand, which ends before `end`. Only a last line
+    // without a line end can hold a token of 256 single bytes, and a token of
+    // characters of several bytes can be longer than its width: it is cut
+    // between whole characters so that it keeps its terminator.
+    const auto store = [&](std::size_t end) {
+        const std::string_view text = line.substr(tokenStart, end - tokenStart);
+        std::memcpy(tokens[token], text.data(), Utf8WholeCharactersLength(text, kTokenWidth - 1));
     };
     while (position < length && token < kMaxTokens)
     {
         const std::size_t at = position++;
         if (separatesAt(at))
         {
+            store(at);
             while (position < length && separatesAt(position))
                 ++position;
-            endToken();
             ++token;
-        }
-        // Only a last line without a line end can hold a 256-character token
-        // of single bytes; it is cut so that the token keeps its terminator.
-        else if (tokenLength < static_cast<std::size_t>(kTokenWidth - 1))
-        {
-            tokens[token][tokenLength++] = line[at];
-        }
-        else if (!tokenFull)
-        {
-            // The first byte left out cuts a character when it continues one.
-            tokenFull = true;
-            tokenCut = IsUtf8ContinuationByte(line[at]);
+            tokenStart = position;
         }
     }
     if (token < kMaxTokens)
-        endToken();
+        store(position);
     return static_cast<int>(Utf8CharacterCount(line.substr(0, position)));
 }
 
