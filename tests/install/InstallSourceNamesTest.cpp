@@ -90,15 +90,20 @@ protected:
     void TearDown() override {
         testenv::RemoveTree("C:\\oxa");
         installtest::RemoveConfiguration();
+        // A run leaves the process in its working directory, which could
+        // not be removed.
+        ::SetCurrentDirectoryW(L"C:\\");
         for (const std::string& folder : m_folders) {
             std::error_code ignored;
             std::filesystem::remove_all(Wide(folder), ignored);
         }
     }
 
-    // A folder below C:\tarsel-tests, removed after the test.
+    // A fresh folder below C:\tarsel-tests, removed after the test.
     std::string Folder(const std::string& name) {
         m_folders.push_back("C:\\tarsel-tests\\" + name);
+        std::error_code ignored;
+        std::filesystem::remove_all(Wide(m_folders.back()), ignored);
         std::filesystem::create_directories(Wide(m_folders.back()));
         return m_folders.back();
     }
