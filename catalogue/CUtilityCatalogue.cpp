@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "catalogue/TextLineReader.h"
+#include "catalogue/Utf8Text.h"
+#include "shared/FileText.h"
 
 namespace
 {
@@ -75,6 +77,13 @@ char AsciiLower(char character)
                                                    : character;
 }
 
+// The text of a file up to a Ctrl+Z, which ends it (so a file's padding
+// after one never decides its encoding).
+std::string_view BeforeCtrlZ(std::string_view bytes)
+{
+    return bytes.substr(0, bytes.find('\x1A'));
+}
+
 // True when text begins with prefix, case ignored. Only the prefix's own
 // length is compared, so longer words that begin with it match too.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
@@ -114,13 +123,12 @@ bool IsSeparator(char character)
 }
 
 // Copies value into a fixed-width field, replacing what the field held.
-// A value longer than the field is cut to its width less the terminator.
+// A value longer than the field is cut to its width less the terminator,
+// between two characters.
 void CopyToField(char* field, std::size_t width, const char* value)
 {
     std::memset(field, 0, width);
-    std::size_t length = std::strlen(value);
-    if (length > width - 1)
-        length = width - 1;
+    const std::size_t length = Utf8WholeCharactersLength(value, width - 1);
     std::memcpy(field, value, length);
 }
 
@@ -200,24 +208,31 @@ void CUtilityCatalogue::Clear()
     // past the new packageCount are not in use.
 }
 
-int CUtilityCatalogue::Read(const std::string& path, const std::string& deviceType)
+int CUtilityCatalogue::Read(const std::string& path, const std::string& deviceType,
+                            const AnsiToUtf8& fromAnsi)
 {
-    Clear();
-
-    CTextLineReader reader(path);
-    if (!reader.IsOpen())
-        return 0;
-
-    std::string line;
-    while (reader.ReadPiece(line))
-        ReadTopLevelLine(reader, line, deviceType);
-
-    if (reader.HasFailed())
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    // A file that could not be read to its end leaves no half-read catalogue.
+    if (!bytes)
     {
-        // A file that could not be read to its end leaves no half-read catalogue.
         Clear();
         return 0;
     }
+    return ReadText(Utf8FromFileText(BeforeCtrlZ(*bytes), fromAnsi), deviceType);
+}
+
+int CUtilityCatalogue::Read(const std::string& path, const std::string& deviceType)
+{
+    return Read(path, deviceType, [](std::string_view bytes) { return std::string(bytes); });
+}
+
+int CUtilityCatalogue::ReadText(std::string_view text, const std::string& deviceType)
+{
+    Clear();
+    CTextLineReader reader(text);
+    std::string line;
+    while (reader.ReadPiece(line))
+        ReadTopLevelLine(reader, line, deviceType);
     return 1;
 }
 
@@ -341,37 +356,40 @@ bool CUtilityCatalogue::DevicesApplyTo(const std::string& deviceType) const
 int CUtilityCatalogue::SplitLine(std::string_view line)
 {
     std::memset(tokens, 0, sizeof tokens);
-    if (line.size() > static_cast<std::size_t>(kMaxLineLength))
+    if (Utf8CharacterCount(line) > static_cast<std::size_t>(kMaxLineLength))
         return 0;
 
-    // The line end separates like a comma, so the last token ends there.
-    char text[kMaxLineLength];
-    std::memcpy(text, line.data(), line.size());
-    const std::size_t length = line.size();
-    if (void* lineFeed = std::memchr(text, '\n', length))
-        *static_cast<char*>(lineFeed) = ',';
+    // The (first) line end separates like a comma, so the last token ends there.
+    const std::size_t lineEnd = line.find('\n');
+    const auto separatesAt = [&](std::size_t at) { return at == lineEnd || IsSeparator(line[at]); };
 
+    const std::size_t length = line.size();
     std::size_t position = 0;
     int token = 0;
-    int tokenLength = 0;
+    std::size_t tokenStart = 0;
+    // Copies the token in hand, which ends before `end`. Only a last line
+    // without a line end can hold a token of 256 single bytes, and a token of
+    // characters of several bytes can be longer than its width: it is cut
+    // between whole characters so that it keeps its terminator.
+    const auto store = [&](std::size_t end) {
+        const std::string_view text = line.substr(tokenStart, end - tokenStart);
+        std::memcpy(tokens[token], text.data(), Utf8WholeCharactersLength(text, kTokenWidth - 1));
+    };
     while (position < length && token < kMaxTokens)
     {
-        const char character = text[position++];
-        if (IsSeparator(character))
+        const std::size_t at = position++;
+        if (separatesAt(at))
         {
-            while (position < length && IsSeparator(text[position]))
+            store(at);
+            while (position < length && separatesAt(position))
                 ++position;
             ++token;
-            tokenLength = 0;
-        }
-        // Only a last line without a line end can hold a 256-character token;
-        // it is cut so that the token keeps its terminator.
-        else if (tokenLength < kTokenWidth - 1)
-        {
-            tokens[token][tokenLength++] = character;
+            tokenStart = position;
         }
     }
-    return static_cast<int>(position);
+    if (token < kMaxTokens)
+        store(position);
+    return static_cast<int>(Utf8CharacterCount(line.substr(0, position)));
 }
 
 void CUtilityCatalogue::FindOperation(const std::string& displayName, std::string& programName,

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "catalogue/CatalogueEntry.h"
+#include "catalogue/TextFile.h"
 
 class CTextLineReader;
 
@@ -14,6 +15,12 @@ class CTextLineReader;
 // read its fields directly. Every text field is a fixed-width array that is
 // always zero-terminated within its width, and every count stays within its
 // table.
+//
+// Its texts are UTF-8, as every text of the program. The file may be UTF-8
+// (with or without a byte-order mark) or in the PC's ANSI code page, as
+// sites have written it; lengths of lines are counted in characters, so a
+// file in the ANSI code page reads as it always did. A value longer than its
+// field is cut before the first character that does not fit whole.
 class CUtilityCatalogue
 {
 public:
@@ -25,18 +32,30 @@ public:
     static constexpr int kMaxDeviceTypes = 128;
     static constexpr int kDeviceTypeWidth = 64;
     static constexpr int kSystemPathWidth = 128;
-    // Longest line that is split into tokens, its line end included.
+    // Longest line that is split into tokens, in characters, its line end
+    // included.
     static constexpr int kMaxLineLength = 256;
 
     CUtilityCatalogue();
     virtual ~CUtilityCatalogue() = default;
 
-    // Reads the configuration file at path for deviceType (a system's type in
-    // any case, or empty when no system is chosen: then no operation applies).
-    // Clears the catalogue first, except timerTicks. Returns 1 when the file
-    // was read to its end, 0 when it could not be opened or read; after 0 the
-    // catalogue is empty.
+    // Reads the configuration file at path (UTF-8) for deviceType (a
+    // system's type in any case, or empty when no system is chosen: then no
+    // operation applies). A file that is not UTF-8 is converted with
+    // fromAnsi (the ANSI code page's conversion, Utf8FromAnsi on Windows);
+    // what follows a Ctrl+Z is not part of the text. Clears the catalogue
+    // first, except timerTicks. Returns 1 when the file was read to its end,
+    // 0 when it could not be opened or read; after 0 the catalogue is empty.
+    int Read(const std::string& path, const std::string& deviceType, const AnsiToUtf8& fromAnsi);
+
+    // As above, but a file that is not UTF-8 keeps its bytes: only for
+    // callers not yet given the ANSI conversion.
+    [[deprecated("pass the ANSI code page's conversion (Utf8FromAnsi on Windows)")]]
     int Read(const std::string& path, const std::string& deviceType);
+
+    // Reads a configuration's text (UTF-8) for deviceType, as Read reads the
+    // file's text. Clears the catalogue first, except timerTicks. Returns 1.
+    int ReadText(std::string_view text, const std::string& deviceType);
 
     // Finds the first entry whose display name begins with displayName (case
     // ignored) and copies its program name and directory into the outputs.
@@ -47,7 +66,8 @@ public:
 
     // Splits one line, as read with its line end, into tokens: blanks, tabs
     // and commas in any mix separate them. Returns the number of characters
-    // consumed; a line longer than kMaxLineLength yields no tokens and 0.
+    // consumed; a line longer than kMaxLineLength characters yields no tokens
+    // and 0. A token longer than its width is cut between whole characters.
     int SplitLine(std::string_view line);
 
     // Tokens of the line in hand; token 0 is the keyword.

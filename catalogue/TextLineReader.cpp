@@ -1,70 +1,46 @@
 #include "catalogue/TextLineReader.h"
 
-CTextLineReader::CTextLineReader(const std::string& path)
-    // Binary mode: the text-mode translation is done here, identically on
-    // every platform.
-    : file(std::fopen(path.c_str(), "rb"))
+#include "catalogue/Utf8Text.h"
+
+CTextLineReader::CTextLineReader(std::string_view text) : text(text)
 {
-    atEnd = !file;
 }
 
-bool CTextLineReader::IsOpen() const
+int CTextLineReader::NextByte()
 {
-    return file != nullptr;
-}
-
-bool CTextLineReader::HasFailed() const
-{
-    return failed;
-}
-
-int CTextLineReader::NextCharacter()
-{
-    if (atEnd)
-        return kEndOfFile;
-
-    int character;
-    if (hasLookahead)
-    {
-        hasLookahead = false;
-        character = lookahead;
-    }
-    else
-    {
-        character = std::fgetc(file.get());
-    }
-
-    if (character == '\r')
-    {
-        const int next = std::fgetc(file.get());
-        if (next == '\n')
-            character = '\n';
-        else
-        {
-            lookahead = next;
-            hasLookahead = true;
-        }
-    }
-
-    if (character == EOF || character == kCtrlZ)
+    if (atEnd || position >= text.size())
     {
         atEnd = true;
-        failed = std::ferror(file.get()) != 0;
-        return kEndOfFile;
+        return kEndOfText;
     }
-    return character;
+    char byte = text[position++];
+    if (byte == '\r' && position < text.size() && text[position] == '\n')
+        byte = text[position++];
+    if (byte == kCtrlZ)
+    {
+        atEnd = true;
+        return kEndOfText;
+    }
+    return static_cast<unsigned char>(byte);
 }
 
 bool CTextLineReader::ReadPiece(std::string& piece)
 {
     piece.clear();
-    while (piece.size() < kMaxPieceLength)
+    std::size_t characters = 0;
+    for (;;)
     {
-        const int character = NextCharacter();
-        if (character == kEndOfFile)
+        // A full piece takes the rest of its last character, and no more.
+        if (characters == kMaxPieceLength &&
+            (atEnd || position >= text.size() || !IsUtf8ContinuationByte(text[position])))
             break;
-        piece.push_back(static_cast<char>(character));
-        if (character == '\n')
+        const int byte = NextByte();
+        if (byte == kEndOfText)
+            break;
+        piece.push_back(static_cast<char>(byte));
+        if (!IsUtf8ContinuationByte(static_cast<char>(byte)))
+            ++characters;
+        if (byte == '\n')
             break;
     }
     return !piece.empty();

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the configuration reader as the file, with an
 // arbitrary device type, and checks after every reading what must hold for
-// any file.
+// any file: a file that is not UTF-8 is read through a stand-in for the ANSI
+// code page, so every text read must be UTF-8. The same bytes are also given
+// to the reader as a text that is not UTF-8, which it must survive.
 //
 // Input: the device type, a zero byte, then the file's bytes. An input
 // without a zero byte is all file, read with an empty device type.
@@ -14,8 +16,10 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "catalogue/CUtilityCatalogue.h"
+#include "tests/catalogue/AnsiStandIn.h"
 #include "tests/catalogue/CatalogueInvariants.h"
 
 namespace
@@ -85,11 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.Write(contents, contentsSize);
 
     // The catalogue kept from earlier inputs must read exactly like a new one.
-    if (catalogue->Read(file.path, deviceType) != 1)
+    if (catalogue->Read(file.path, deviceType, Utf8FromLatin1) != 1)
         Fail("a readable file was reported unreadable");
     Check(*catalogue, "reading for the device type");
     const auto fresh = std::make_unique<CUtilityCatalogue>();
-    if (fresh->Read(file.path, deviceType) != 1)
+    if (fresh->Read(file.path, deviceType, Utf8FromLatin1) != 1)
         Fail("a readable file was reported unreadable");
     if (std::memcmp(fresh->entries, catalogue->entries, sizeof fresh->entries) != 0 ||
         std::memcmp(fresh->systemPath, catalogue->systemPath, sizeof fresh->systemPath) != 0 ||
@@ -106,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same file read for no device type: the same entries, none applies.
     const auto withoutDevice = std::make_unique<CUtilityCatalogue>();
-    if (withoutDevice->Read(file.path, std::string()) != 1)
+    if (withoutDevice->Read(file.path, std::string(), Utf8FromLatin1) != 1)
         Fail("a readable file was reported unreadable");
     Check(*withoutDevice, "reading for no device type");
     if (withoutDevice->operationCount != catalogue->operationCount ||
@@ -135,5 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string programName;
     std::string directory;
     catalogue->FindOperation(deviceType, programName, directory);
+
+    // Bytes that are not UTF-8, given as the text: nothing is converted, and
+    // the cuts between characters meet stray and cut sequences.
+    static const auto raw = std::make_unique<CUtilityCatalogue>();
+    raw->ReadText(std::string_view(reinterpret_cast<const char*>(contents), contentsSize), deviceType);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "install/InstallTexts.h"
 #include "resources/resource.h"
 #include "window/AppMessageBox.h"
+#include "window/TextConversion.h"
 #include "window/UniqueHandle.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ BOOL CInstallAppsDlg::OnInitDialog() {
     m_hIcon.SetOn(GetHwnd());
 
     // A missing or unreadable file leaves the catalogue empty: no packages.
-    if (m_catalogue.packageCount == 0) m_catalogue.Read(m_strConfigurationPath, "");
+    if (m_catalogue.packageCount == 0) m_catalogue.Read(m_strConfigurationPath, "", Utf8FromAnsi);
     FillProgramList();
     FillBatchList(m_strInstallDir, m_strProgram);
     return TRUE;
@@ -47,21 +48,21 @@ void CInstallAppsDlg::FillBatchList(const std::string& directory, const std::str
         m_strBatch.clear();
         return;
     }
-    const std::string pattern = PackageDirectory(directory, package) + "\\*";
+    const std::wstring pattern = WideFromUtf8(PackageDirectory(directory, package) + "\\*");
     // A pattern longer than a path may be is treated like a missing directory.
     if (pattern.size() >= MAX_PATH) return;
-    WIN32_FIND_DATAA entry{};
-    const win::UniqueFindHandle find(::FindFirstFileA(pattern.c_str(), &entry));
+    WIN32_FIND_DATAW entry{};
+    const win::UniqueFindHandle find(::FindFirstFileW(pattern.c_str(), &entry));
     if (!find) return;
 
     m_comboBatch.ResetContent();
     do {
-        const std::string name = entry.cFileName;
+        const std::string name = Utf8FromWide(entry.cFileName);
         if (name == "." || name == "..") continue;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         // Any name holding ".bat" counts (setup.bat, install.bat.old), as written.
         if (name.find(".bat") != std::string::npos) m_comboBatch.AddString(name);
-    } while (::FindNextFileA(find.get(), &entry));
+    } while (::FindNextFileW(find.get(), &entry));
 
     // Only a listing read to its end chooses a batch file.
     if (::GetLastError() != ERROR_NO_MORE_FILES) return;

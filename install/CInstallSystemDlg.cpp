@@ -7,6 +7,7 @@
 #include "install/InstallProcedures.h"
 #include "resources/resource.h"
 #include "window/AppMessageBox.h"
+#include "window/TextConversion.h"
 
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ BOOL CInstallSystemDlg::OnInitDialog() {
 void CInstallSystemDlg::FillSystemTypes() {
     m_comboSystemType.ResetContent();
     std::vector<std::string> codes;
-    if (!ReadDeviceTypesFile(m_strInstallDir + "\\" + kDeviceTypesFileName, codes)) {
+    if (!ReadDeviceTypesFile(m_strInstallDir + "\\" + kDeviceTypesFileName, codes, Utf8FromAnsi)) {
         win::AppMessageBox(messages::kDeviceTypesFileWontOpen);
         codes = BuiltInDeviceTypes();
     }
@@ -43,7 +44,7 @@ bool CInstallSystemDlg::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
         const HWND focus = ::GetFocus();
         if (focus != GetItem(IDC_RUN_INSTALL) && focus != GetItem(IDC_INSTALL_DONE)) {
-            ::PostMessageA(GetHwnd(), WM_NEXTDLGCTL, 0, 0);
+            ::PostMessageW(GetHwnd(), WM_NEXTDLGCTL, 0, 0);
             return true;
         }
     }

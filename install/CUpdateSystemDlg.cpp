@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 #include "shared/SystemName.h"
 #include "window/AppMessageBox.h"
+#include "window/TextConversion.h"
 #include "window/UniqueHandle.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ BOOL CUpdateSystemDlg::OnInitDialog() {
     m_hIcon.SetOn(GetHwnd());
 
     // A missing or unreadable file leaves the catalogue empty: no filters, no systems.
-    m_catalogue.Read(m_strConfigurationPath, "");
+    m_catalogue.Read(m_strConfigurationPath, "", Utf8FromAnsi);
     FillFilterList();
     FillSystemList(m_catalogue.systemPath);
     return TRUE;
@@ -45,22 +46,22 @@ void CUpdateSystemDlg::FillFilterList() {
 
 void CUpdateSystemDlg::FillSystemList(const std::string& systemPath) {
     m_comboSystem.ResetContent();
-    if (!::SetCurrentDirectoryA(systemPath.c_str())) return;
+    if (!::SetCurrentDirectoryW(WideFromUtf8(systemPath).c_str())) return;
 
-    WIN32_FIND_DATAA entry{};
-    const win::UniqueFindHandle find(::FindFirstFileA("*", &entry));
+    WIN32_FIND_DATAW entry{};
+    const win::UniqueFindHandle find(::FindFirstFileW(L"*", &entry));
     if (find) {
         do {
-            const std::string name = entry.cFileName;
+            const std::string name = Utf8FromWide(entry.cFileName);
             if (name == "." || name == "..") continue;
             if (name.find('-') == std::string::npos) continue;
             // Any entry counts, a file as well as a directory.
             if (m_strFilter == "ALL" || ToUpperAscii(SystemTypeFromName(name)) == m_strFilter) {
                 m_comboSystem.AddString(name);
             }
-        } while (::FindNextFileA(find.get(), &entry));
+        } while (::FindNextFileW(find.get(), &entry));
     }
-    ::SetCurrentDirectoryA("..");
+    ::SetCurrentDirectoryW(L"..");
 }
 
 void CUpdateSystemDlg::OnFilterChange() {
@@ -74,7 +75,7 @@ bool CUpdateSystemDlg::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
         const HWND focus = ::GetFocus();
         if (focus != GetItem(IDOK) && focus != GetItem(IDC_UPDATE_DONE)) {
-            ::PostMessageA(GetHwnd(), WM_NEXTDLGCTL, 0, 0);
+            ::PostMessageW(GetHwnd(), WM_NEXTDLGCTL, 0, 0);
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #include "install/CheckedFileWrite.h"
 
 #include "window/SystemErrorText.h"
+#include "window/TextConversion.h"
 #include "window/UniqueHandle.h"
 
 #include <windows.h>
@@ -19,8 +20,9 @@ CheckedWrite NotWritten(DWORD error) { return Failed(CheckedWrite::Result::NotWr
 }  // namespace
 
 CheckedWrite WriteCheckedFile(const std::string& path, const std::string& content) {
+    const std::wstring widePath = WideFromUtf8(path);
     {
-        win::UniqueHandleKernel file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        win::UniqueHandleKernel file(::CreateFileW(widePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) return Failed(CheckedWrite::Result::NotOpened, win::SystemErrorText(::GetLastError()));
         DWORD written = 0;
@@ -32,8 +34,8 @@ CheckedWrite WriteCheckedFile(const std::string& path, const std::string& conten
         if (!::CloseHandle(file.release())) return NotWritten(::GetLastError());
     }
 
-    win::UniqueHandleKernel file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    win::UniqueHandleKernel file(::CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return NotWritten(::GetLastError());
     // One byte more than was written shows a file that holds more.
     std::string back(content.size() + 1, '\0');

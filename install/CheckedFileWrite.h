@@ -19,6 +19,7 @@ struct CheckedWrite {
     std::string reason;
 };
 
-// Creates or replaces `path` with exactly the bytes of `content` (no line-end
-// translation), closes it and reads it back.
+// Creates or replaces `path` (UTF-8, opened by its wide form) with exactly
+// the bytes of `content` (no line-end translation, no byte-order mark: a
+// UTF-8 text is written as its bytes), closes it and reads it back.
 CheckedWrite WriteCheckedFile(const std::string& path, const std::string& content);

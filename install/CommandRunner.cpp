@@ -1,9 +1,9 @@
 #include "install/CommandRunner.h"
 
 #include "install/CommandLines.h"
+#include "window/TextConversion.h"
 #include "window/UniqueHandle.h"
 
-#include <vector>
 
 namespace {
 
@@ -27,11 +27,11 @@ bool IsInputMessage(UINT message) {
 
 HCURSOR WaitCursor() { return ::LoadCursor(nullptr, IDC_WAIT); }
 
-std::string InterpreterPath() {
-    char directory[MAX_PATH] = "";
-    const UINT length = ::GetSystemDirectoryA(directory, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return "cmd.exe";
-    return std::string(directory, length) + "\\cmd.exe";
+std::wstring InterpreterPath() {
+    wchar_t directory[MAX_PATH] = L"";
+    const UINT length = ::GetSystemDirectoryW(directory, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return L"cmd.exe";
+    return std::wstring(directory, length) + L"\\cmd.exe";
 }
 
 // Waits for `process`, dispatching everything but input meanwhile.
@@ -48,14 +48,14 @@ void WaitDispatchingMessages(HANDLE process) {
             break;
         }
         MSG msg{};
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 quit = true;
                 quitCode = msg.wParam;
             } else if (IsInputMessage(msg.message)) {
                 ::SetCursor(WaitCursor());
             } else {
-                ::DispatchMessageA(&msg);
+                ::DispatchMessageW(&msg);
             }
         }
     }
@@ -66,15 +66,16 @@ void WaitDispatchingMessages(HANDLE process) {
 }  // namespace
 
 std::optional<unsigned long> RunInterpreterAndWait(const std::string& command, const std::string& workingDirectory) {
-    const std::string interpreter = InterpreterPath();
-    const std::string line = InterpreterCommandLine(command);
-    std::vector<char> buffer(line.begin(), line.end());
-    buffer.push_back('\0');
-    STARTUPINFOA startup{};
+    // Wide, so that every character of the paths reaches the interpreter as
+    // it is (the interpreter works in UTF-16).
+    const std::wstring interpreter = InterpreterPath();
+    std::wstring line = WideFromUtf8(InterpreterCommandLine(command));
+    const std::wstring directory = WideFromUtf8(workingDirectory);
+    STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(interpreter.c_str(), buffer.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
-                          workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &started)) {
+    if (!::CreateProcessW(interpreter.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
+                          directory.empty() ? nullptr : directory.c_str(), &startup, &started)) {
         return std::nullopt;
     }
     const win::UniqueHandleKernel process(started.hProcess);
@@ -89,7 +90,7 @@ std::optional<std::string> FindCommandFile(const std::string& path) {
     // The interpreter's own order for a name without an extension.
     for (const char* extension : {".com", ".exe", ".bat", ".cmd"}) {
         const std::string candidate = path + extension;
-        const DWORD attributes = ::GetFileAttributesA(candidate.c_str());
+        const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(candidate).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return candidate;
     }
     return std::nullopt;

@@ -10,8 +10,9 @@
 #include <optional>
 #include <string>
 
-// Runs `command` as cmd.exe /d /v:off /s /c "<command>" in
-// `workingDirectory` (the process's current directory when empty). Returns
+// Runs `command` (UTF-8) as cmd.exe /d /v:off /s /c "<command>" in
+// `workingDirectory` (the process's current directory when empty), both
+// handed to Windows wide. Returns
 // the interpreter's exit code (that of the batch file it ran); no value when
 // the interpreter could not be started.
 std::optional<unsigned long> RunInterpreterAndWait(const std::string& command,

@@ -9,6 +9,7 @@
 #include "install/NameRules.h"
 #include "shared/SystemName.h"
 #include "window/AppMessageBox.h"
+#include "window/TextConversion.h"
 
 #include <windows.h>
 
@@ -21,12 +22,15 @@ namespace install_messages = install_texts::install_window;
 namespace update_messages = install_texts::update_window;
 namespace apps_messages = install_texts::apps_window;
 
-// Lower case as the system's ANSI code page has it (the install directory may
+// Lower case as Windows has it for every script (the install directory may
 // hold letters beyond ASCII).
-std::string ToLowerAnsi(std::string text) {
-    if (!text.empty()) ::CharLowerBuffA(&text[0], static_cast<DWORD>(text.size()));
-    return text;
+std::string ToLower(const std::string& text) {
+    std::wstring wide = WideFromUtf8(text);
+    if (!wide.empty()) ::CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return Utf8FromWide(wide);
 }
+
+bool MakeDirectory(const std::string& path) { return ::CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr) != FALSE; }
 
 // What is wrong with the first bad value of an install, or an empty text.
 std::string InstallValuesProblem(const std::string& installDirectory, const std::string& callLetters,
@@ -50,7 +54,7 @@ BatchRun Reported(BatchRun run, const std::string& message) {
 // Makes the run's working directory current (a failure there shows in the
 // batch file's own work) and runs its command line there, waiting for it.
 void RunFromWorkingDirectory(BatchRun& run) {
-    ::SetCurrentDirectoryA(run.workingDirectory.c_str());
+    ::SetCurrentDirectoryW(WideFromUtf8(run.workingDirectory).c_str());
     const auto started = std::chrono::system_clock::now();
     const RunStopwatch stopwatch;
     const std::optional<unsigned long> exitCode = RunInterpreterAndWait(run.commandLine, run.workingDirectory);
@@ -76,9 +80,9 @@ BatchRun InstallNewSystem(std::string& installDirectory, const std::string& call
     if (!setup) return Reported(std::move(run), install_messages::SetupBatchMissing(setupName, installDirectory));
     run.batchFile = *setup;
 
-    if (!::CreateDirectoryA(kSystemRoot, nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+    if (!MakeDirectory(kSystemRoot) && ::GetLastError() != ERROR_ALREADY_EXISTS)
         return Reported(std::move(run), install_messages::CannotCreateRoot(kSystemRoot));
-    installDirectory = ToLowerAnsi(installDirectory);
+    installDirectory = ToLower(installDirectory);
 
     // The lowest number whose directory can be created is taken; a number in
     // use (by a directory or a file) or failing for any other reason is passed.
@@ -86,7 +90,7 @@ BatchRun InstallNewSystem(std::string& installDirectory, const std::string& call
     std::string systemName;
     for (int number = 1; number <= kHighestSystemNumber && systemName.empty(); ++number) {
         const std::string candidate = NumberedSystemName(baseName, number);
-        if (::CreateDirectoryA(SystemDirectoryPath(candidate).c_str(), nullptr)) systemName = candidate;
+        if (MakeDirectory(SystemDirectoryPath(candidate))) systemName = candidate;
     }
     if (systemName.empty())
         return Reported(std::move(run), install_messages::NoFreeSystemNumber(kSystemRoot, baseName));
@@ -95,7 +99,9 @@ BatchRun InstallNewSystem(std::string& installDirectory, const std::string& call
     run.system = systemName;
     const std::string nameFile = ToLowerAscii(systemDirectory + "\\" + kSystemNameFile);
     // The setup batch file and every later window take the system's name
-    // from this file: it is read back before anything runs.
+    // from this file: it is read back before anything runs. The name is
+    // ASCII (NameRules), so the file is what it always was; it would be
+    // UTF-8 without a byte-order mark beyond that.
     const CheckedWrite written = WriteCheckedFile(nameFile, systemName);
     if (written.result == CheckedWrite::Result::NotOpened)
         return Reported(std::move(run), install_messages::SetupFileNotOpened(nameFile));
@@ -121,7 +127,7 @@ BatchRun UpdateInstalledSystem(const std::string& installDirectory, const std::s
     if (!bad.empty()) return Reported(std::move(run), update_messages::UnsafeSystemName(systemName, bad));
 
     // The device-types file marks the directory as an install source.
-    if (!std::ifstream(installDirectory + "\\" + kDeviceTypesFileName).is_open())
+    if (!std::ifstream(PathFromUtf8(installDirectory + "\\" + kDeviceTypesFileName)).is_open())
         return Reported(std::move(run), update_messages::kDeviceTypesFileWontOpen);
     bad = UnsafePathCharacters(installDirectory);
     if (!bad.empty())
@@ -134,7 +140,7 @@ BatchRun UpdateInstalledSystem(const std::string& installDirectory, const std::s
                         update_messages::UpgradeBatchMissing(upgradeName, installDirectory, systemName));
     run.batchFile = *upgrade;
 
-    run.workingDirectory = ToLowerAnsi(installDirectory);
+    run.workingDirectory = ToLower(installDirectory);
     run.system = systemName;
     run.commandLine = UpgradeCommand(run.workingDirectory, systemType, systemName);
     RunFromWorkingDirectory(run);
@@ -155,7 +161,7 @@ BatchRun RunPackageBatchFile(const std::string& installDirectory, const std::str
     const std::string batchPath = PackageDirectory(installDirectory, package) + "\\" + batchFile;
     const std::string bad = UnsafePathCharacters(batchPath);
     if (!bad.empty()) return Reported(std::move(run), apps_messages::UnsafeBatchPath(batchPath, bad));
-    const DWORD attributes = ::GetFileAttributesA(batchPath.c_str());
+    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(batchPath).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Reported(std::move(run), apps_messages::BatchMissing(batchPath));
     run.batchFile = batchPath;

@@ -2,6 +2,7 @@
 
 #include "catalogue/CUtilityCatalogue.h"
 #include "catalogue/PathHelpers.h"
+#include "catalogue/Utf8Text.h"
 #include "runner/CConsoleProgress.h"
 #include "runner/RunDispatch.h"
 #include "runner/RunReport.h"
@@ -62,9 +63,14 @@ std::string SummaryLine(const std::vector<SystemRunResult>& results) {
 
 }  // namespace
 
-CRunnerCommand::CRunnerCommand(RunnerConfigurationPlace place, FolderLister listFolder, IRunEngine& engine,
-                               std::ostream& out, std::ostream& err)
-    : m_place(std::move(place)), m_listFolder(std::move(listFolder)), m_engine(engine), m_out(out), m_err(err) {}
+CRunnerCommand::CRunnerCommand(RunnerConfigurationPlace place, FolderLister listFolder, AnsiToUtf8 fromAnsi,
+                               IRunEngine& engine, std::ostream& out, std::ostream& err)
+    : m_place(std::move(place)),
+      m_listFolder(std::move(listFolder)),
+      m_fromAnsi(std::move(fromAnsi)),
+      m_engine(engine),
+      m_out(out),
+      m_err(err) {}
 
 int CRunnerCommand::Refuse(const std::string& message) {
     m_err << message << '\n' << std::flush;
@@ -87,7 +93,7 @@ int CRunnerCommand::Execute(const std::vector<std::string>& argumentTexts) {
     const auto catalogue = std::make_unique<CUtilityCatalogue>();
     // Read for no system, as the window first reads it: the device types
     // and the system folder.
-    if (catalogue->Read(m_place.path, "") != 1)
+    if (catalogue->Read(m_place.path, "", m_fromAnsi) != 1)
         return Refuse("The configuration " + m_place.path + " could not be read.");
     if (const std::optional<std::string> problem = ConfigurationProblem(*catalogue, m_place.path))
         return Refuse(*problem);
@@ -110,16 +116,20 @@ int CRunnerCommand::List(const RunnerArguments& arguments, const CUtilityCatalog
 
     if (arguments.selection.kind == SystemSelectionKind::None) {
         std::size_t width = 0;
-        for (const ListedSystem& system : choice.systems) width = std::max(width, system.name.size());
+        // Lined up by characters: a name beyond ASCII has more bytes.
         for (const ListedSystem& system : choice.systems)
-            m_out << system.name << std::string(width + 2 - system.name.size(), ' ') << system.type << '\n';
+            width = std::max(width, Utf8CharacterCount(system.name));
+        for (const ListedSystem& system : choice.systems) {
+            const std::string padding(width + 2 - Utf8CharacterCount(system.name), ' ');
+            m_out << system.name << padding << system.type << '\n';
+        }
         m_out << std::flush;
         return kExitCompleted;
     }
 
     const auto catalogue = std::make_unique<CUtilityCatalogue>();
     for (const ListedSystem& system : choice.systems) {
-        if (catalogue->Read(m_place.path, SystemTypeFromName(system.name)) != 1)
+        if (catalogue->Read(m_place.path, SystemTypeFromName(system.name), m_fromAnsi) != 1)
             return Refuse("The configuration " + m_place.path + " could not be read.");
         m_out << system.name << " (" << system.type << "):\n";
         const std::vector<const OperationControl*> operations = ApplyingOperations(*catalogue);
@@ -137,7 +147,7 @@ int CRunnerCommand::Run(const RunnerArguments& arguments, const std::vector<std:
     const OperationControl& operation = *arguments.operation;
     const bool named = arguments.selection.kind == SystemSelectionKind::One ||
                        arguments.selection.kind == SystemSelectionKind::Several;
-    const RunPlan plan = PlanRuns(m_place.path, choice.systems, operation, arguments.version, named);
+    const RunPlan plan = PlanRuns(m_place.path, m_fromAnsi, choice.systems, operation, arguments.version, named);
     if (!plan.error.empty()) return Refuse(plan.error);
 
     // With --json, standard output holds the JSON objects alone.
@@ -151,7 +161,8 @@ int CRunnerCommand::Run(const RunnerArguments& arguments, const std::vector<std:
     // command, so no run goes unreported.
     std::ofstream report;
     if (!arguments.reportPath.empty()) {
-        report.open(arguments.reportPath, std::ios::binary | std::ios::trunc);
+        // By the path's wide form on Windows: any folder name works.
+        report.open(PathFromUtf8(arguments.reportPath), std::ios::binary | std::ios::trunc);
         if (report) report << RunReportHeaderLine() << std::flush;
         if (!report) return Refuse("The report " + arguments.reportPath + " could not be written.");
     }

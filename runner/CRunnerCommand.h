@@ -1,10 +1,13 @@
 // One TarselRun command from its arguments to its exit code: reads the
 // arguments, the configuration and the system folder, lists, or plans the
 // runs, refuses what must be refused, hands the runs to the engine and
-// reports them. Plain logic: the configuration's place, the folder listing
-// and the engine are given by the program.
+// reports them. Plain logic: the configuration's place, the folder listing,
+// the ANSI code page's conversion and the engine are given by the program.
+// Every text is UTF-8: the arguments, the names listed, what it prints and
+// the report.
 #pragma once
 
+#include "catalogue/TextFile.h"
 #include "runner/RunEngine.h"
 #include "runner/RunnerArguments.h"
 
@@ -29,8 +32,10 @@ using FolderLister = std::function<std::optional<std::vector<std::string>>(const
 
 class CRunnerCommand {
 public:
-    CRunnerCommand(RunnerConfigurationPlace place, FolderLister listFolder, IRunEngine& engine, std::ostream& out,
-                   std::ostream& err);
+    // `fromAnsi` converts a configuration that is not UTF-8 (one in the
+    // ANSI code page).
+    CRunnerCommand(RunnerConfigurationPlace place, FolderLister listFolder, AnsiToUtf8 fromAnsi, IRunEngine& engine,
+                   std::ostream& out, std::ostream& err);
 
     // Carries out the command; returns the exit code.
     int Execute(const std::vector<std::string>& arguments);
@@ -44,6 +49,7 @@ private:
 
     RunnerConfigurationPlace m_place;
     FolderLister m_listFolder;
+    AnsiToUtf8 m_fromAnsi;
     IRunEngine& m_engine;
     std::ostream& m_out;
     std::ostream& m_err;

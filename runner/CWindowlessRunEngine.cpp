@@ -22,7 +22,7 @@ namespace {
 const char* const kNfsServerNotRunningText =
     "Can't find NFS SERVER running on this PC....Please start NFS Server before proceeding.";
 
-const char kHostClassName[] = "TarselRunHost";
+const wchar_t kHostClassName[] = L"TarselRunHost";
 // Posted to a run's host window: leave the run running and record it.
 constexpr UINT kInterruptMessage = WM_APP + 1;
 
@@ -34,7 +34,8 @@ std::string Trimmed(const std::string& text) {
 
 // What a run tells, turned into what the runner prints and reports. The
 // message pane's text is printed a whole line at a time, with the console's
-// line ends: the end of the pane's last line may still change.
+// line ends: the end of the pane's last line may still change. Its texts are
+// UTF-8, as the window's are, and are passed on as they are.
 class CRunToProgress : public IRunObserver {
 public:
     CRunToProgress(std::string system, IRunProgress& progress) : m_system(std::move(system)), m_progress(progress) {}
@@ -42,12 +43,12 @@ public:
     void ShowRunStatus(const std::string& text, RunStatusLook look) override {
         // The run's last message line comes before its end.
         if (look == RunStatusLook::Failure) PrintRest();
-        m_progress.OnStatus(m_system, Utf8FromAnsi(Trimmed(text)));
+        m_progress.OnStatus(m_system, Trimmed(text));
     }
     void ShowRunOutcome(const std::string& outcome, const std::string& value) override {
         PrintRest();
         const OutcomeStatusText status = OutcomeStatus(outcome, value);
-        m_progress.OnStatus(m_system, Utf8FromAnsi(Trimmed(status.head + status.value + status.tail)));
+        m_progress.OnStatus(m_system, Trimmed(status.head + status.value + status.tail));
     }
     void ReplaceRunMessages(const std::string& text) override {
         // A file rewritten from its start is printed again from its start,
@@ -76,7 +77,7 @@ public:
         // detail); once the run goes, notices are printed as they come.
         m_notice = text;
         if (m_printNotices)
-            m_progress.OnStatus(m_system, Utf8FromAnsi(text));
+            m_progress.OnStatus(m_system, text);
         else
             m_heldNotices.push_back(text);
     }
@@ -84,7 +85,7 @@ public:
     // not keep the earlier messages, say) are printed, and later ones at once.
     void PrintNotices() {
         m_printNotices = true;
-        for (const std::string& notice : m_heldNotices) m_progress.OnStatus(m_system, Utf8FromAnsi(notice));
+        for (const std::string& notice : m_heldNotices) m_progress.OnStatus(m_system, notice);
         m_heldNotices.clear();
     }
     void RunEnded(const RunRecord& record) override { m_record = record; }
@@ -126,7 +127,7 @@ private:
         out.reserve(text.size());
         for (const char c : text)
             if (c != '\r') out += c;
-        return Utf8FromAnsi(out);
+        return out;
     }
 
     const std::string m_system;
@@ -143,7 +144,7 @@ private:
 };
 
 LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* run = reinterpret_cast<COperationRun*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* run = reinterpret_cast<COperationRun*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (run != nullptr) {
         switch (message) {
         case WM_UTIL_SHOW_TEXT:
@@ -159,16 +160,16 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
             break;
         }
     }
-    return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 bool RegisterHostClass() {
     static const bool registered = [] {
-        WNDCLASSA windowClass{};
+        WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = HostWindowProc;
-        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
         windowClass.lpszClassName = kHostClassName;
-        return ::RegisterClassA(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+        return ::RegisterClassW(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
     }();
     return registered;
 }
@@ -207,9 +208,9 @@ CWindowlessRunEngine::CWindowlessRunEngine(std::string configurationFolder)
     : m_configurationFolder(std::move(configurationFolder)) {}
 
 std::string CWindowlessRunEngine::WhyNoRunCanStart() {
-    OSVERSIONINFOA version{};
+    OSVERSIONINFOW version{};
     version.dwOSVersionInfoSize = sizeof(version);
-    ::GetVersionExA(&version);
+    ::GetVersionExW(&version);
     const std::string platformRefusal = UnsupportedPlatformText(version.dwPlatformId, version.dwMinorVersion);
     if (!platformRefusal.empty()) return platformRefusal;
     if (!IsNfsServerRunning(version.dwPlatformId)) return kNfsServerNotRunningText;
@@ -228,7 +229,7 @@ void CWindowlessRunEngine::CatchUpHistory() {
 void CWindowlessRunEngine::Interrupt() {
     m_interrupted = true;
     const std::lock_guard<std::mutex> lock(m_hostsMutex);
-    for (HWND host : m_hosts) ::PostMessageA(host, kInterruptMessage, 0, 0);
+    for (HWND host : m_hosts) ::PostMessageW(host, kInterruptMessage, 0, 0);
 }
 
 SystemRunResult CWindowlessRunEngine::Run(const PlannedRun& planned, IRunProgress& progress) {
@@ -249,8 +250,8 @@ SystemRunResult CWindowlessRunEngine::Run(const PlannedRun& planned, IRunProgres
         result.detail = "no window for the run's messages: " + SystemErrorText(::GetLastError());
         return result;
     }
-    HWND host = ::CreateWindowExA(0, kHostClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  ::GetModuleHandleA(nullptr), nullptr);
+    HWND host = ::CreateWindowExW(0, kHostClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
     if (host == nullptr) {
         result.outcome = RunOutcome::NotStarted;
         result.detail = "no window for the run's messages: " + SystemErrorText(::GetLastError());
@@ -260,7 +261,7 @@ SystemRunResult CWindowlessRunEngine::Run(const PlannedRun& planned, IRunProgres
         COperationRun run(launches, &history, observer);
         run.SetHostWindow(host);
         run.SetTimeOutTicks(planned.timerTicks);
-        ::SetWindowLongPtrA(host, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&run));
+        ::SetWindowLongPtrW(host, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&run));
         {
             const std::lock_guard<std::mutex> lock(m_hostsMutex);
             m_hosts.insert(host);
@@ -281,34 +282,34 @@ SystemRunResult CWindowlessRunEngine::Run(const PlannedRun& planned, IRunProgres
 
         // Until the run ends; a refused launch has no run to wait for.
         MSG message{};
-        while (launched && !observer.Record() && ::GetMessageA(&message, nullptr, 0, 0) > 0) {
+        while (launched && !observer.Record() && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
             ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
+            ::DispatchMessageW(&message);
         }
         {
             const std::lock_guard<std::mutex> lock(m_hostsMutex);
             m_hosts.erase(host);
         }
         run.Close();
-        ::SetWindowLongPtrA(host, GWLP_USERDATA, 0);
+        ::SetWindowLongPtrW(host, GWLP_USERDATA, 0);
     }
     ::DestroyWindow(host);
     observer.PrintRest();
 
     if (!observer.Record()) {
         // Refused before anything started.
-        result.detail = Utf8FromAnsi(observer.Notice());
+        result.detail = observer.Notice();
         return result;
     }
     const RunRecord& record = *observer.Record();
     result.outcome = OutcomeOf(record.outcome);
-    result.detail = Utf8FromAnsi(record.detail);
+    result.detail = record.detail;
     if (result.outcome != RunOutcome::NotStarted) {
         result.started = record.started;
         result.seconds = record.measuredSeconds;
     }
     if (!record.messagesFile.empty())
-        result.messagesFile = Utf8FromAnsi(history.Folder() + "\\" + record.messagesFile);
-    result.lastMessageLine = Utf8FromAnsi(LastMessageLine(observer.Text()));
+        result.messagesFile = history.Folder() + "\\" + record.messagesFile;
+    result.lastMessageLine = LastMessageLine(observer.Text());
     return result;
 }

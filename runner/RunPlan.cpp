@@ -23,13 +23,14 @@ std::vector<const OperationControl*> ApplyingOperations(const CUtilityCatalogue&
     return operations;
 }
 
-RunPlan PlanRuns(const std::string& configurationPath, const std::vector<ListedSystem>& systems,
-                 const OperationControl& operation, const std::string& version, bool namedSystems) {
+RunPlan PlanRuns(const std::string& configurationPath, const AnsiToUtf8& fromAnsi,
+                 const std::vector<ListedSystem>& systems, const OperationControl& operation,
+                 const std::string& version, bool namedSystems) {
     RunPlan plan;
     const auto catalogue = std::make_unique<CUtilityCatalogue>();
     for (const ListedSystem& system : systems) {
         const std::string deviceType = SystemTypeFromName(system.name);
-        if (catalogue->Read(configurationPath, deviceType) != 1) {
+        if (catalogue->Read(configurationPath, deviceType, fromAnsi) != 1) {
             plan.runs.clear();
             plan.error = "The configuration " + configurationPath + " could not be read.";
             return plan;

@@ -4,6 +4,7 @@
 // hold for the runner to choose anything.
 #pragma once
 
+#include "catalogue/TextFile.h"
 #include "runner/SystemChoice.h"
 #include "utilities/OperationControls.h"
 #include "utilities/OperationLaunch.h"
@@ -47,10 +48,12 @@ struct RunPlan {
 };
 
 // The runs of `operation` on `systems`, reading the configuration at
-// `configurationPath` once for each system's type. A system the operation
+// `configurationPath` once for each system's type (a configuration that is
+// not UTF-8 through `fromAnsi`, the ANSI code page's conversion). A system the operation
 // does not apply to is an error when the command named it (`namedSystems`),
 // and is left out otherwise (a type or all systems); so is a configuration
 // that gives the operation no program or directory, or that cannot be read.
 // An error also when every system was left out.
-RunPlan PlanRuns(const std::string& configurationPath, const std::vector<ListedSystem>& systems,
-                 const OperationControl& operation, const std::string& version, bool namedSystems);
+RunPlan PlanRuns(const std::string& configurationPath, const AnsiToUtf8& fromAnsi,
+                 const std::vector<ListedSystem>& systems, const OperationControl& operation,
+                 const std::string& version, bool namedSystems);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "catalogue/CUtilityCatalogue.h"
+#include "shared/FileText.h"
 
 namespace
 {
@@ -10,6 +11,12 @@ namespace
 bool IsTerminated(const char* field, std::size_t width)
 {
     return std::memchr(field, '\0', width) != nullptr;
+}
+
+// A terminated field's text is UTF-8: a cut never leaves part of a character.
+bool HoldsUtf8(const char* field)
+{
+    return IsValidUtf8(field);
 }
 
 bool IsAllZero(const char* field, std::size_t width)
@@ -34,6 +41,8 @@ std::string FindCatalogueInvariantViolation(const CUtilityCatalogue& catalogue)
     {
         if (!IsTerminated(catalogue.tokens[i], C::kTokenWidth))
             return "token " + std::to_string(i) + " not terminated";
+        if (!HoldsUtf8(catalogue.tokens[i]))
+            return "token " + std::to_string(i) + " not UTF-8";
     }
     for (int i = 0; i < C::kMaxEntries; ++i)
     {
@@ -45,6 +54,8 @@ std::string FindCatalogueInvariantViolation(const CUtilityCatalogue& catalogue)
             return where() + ": programName not terminated";
         if (!IsTerminated(entry.directory, CatalogueEntry::kTextWidth))
             return where() + ": directory not terminated";
+        if (!HoldsUtf8(entry.displayName) || !HoldsUtf8(entry.programName) || !HoldsUtf8(entry.directory))
+            return where() + ": a text not UTF-8";
         unsigned char enabledByte;
         std::memcpy(&enabledByte, &entry.enabled, 1);
         if (enabledByte > 1)
@@ -57,10 +68,19 @@ std::string FindCatalogueInvariantViolation(const CUtilityCatalogue& catalogue)
     }
     if (!IsTerminated(catalogue.systemPath, C::kSystemPathWidth))
         return "systemPath not terminated";
+    if (!HoldsUtf8(catalogue.systemPath))
+        return "systemPath not UTF-8";
+    for (int i = 0; i < catalogue.packageCount && i < C::kMaxPackages; ++i)
+    {
+        if (!IsValidUtf8(catalogue.packages[i]))
+            return "package " + std::to_string(i) + " not UTF-8";
+    }
     for (int i = 0; i < C::kMaxDeviceTypes; ++i)
     {
         if (!IsTerminated(catalogue.deviceTypes[i], C::kDeviceTypeWidth))
             return "device type " + std::to_string(i) + " not terminated";
+        if (!HoldsUtf8(catalogue.deviceTypes[i]))
+            return "device type " + std::to_string(i) + " not UTF-8";
         const bool inUse = i >= 1 && i < catalogue.deviceTypeCount;
         if (inUse != (catalogue.deviceTypes[i][0] != '\0'))
             return "device type " + std::to_string(i) + (inUse ? " empty" : " filled") +

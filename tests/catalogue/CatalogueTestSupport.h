@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AnsiStandIn.h"
 #include "CatalogueInvariants.h"
 #include "CatalogueTestFiles.h"
 #include "catalogue/CUtilityCatalogue.h"
@@ -31,7 +32,7 @@ protected:
 
     int ReadPath(const std::string& path, const std::string& deviceType)
     {
-        const int result = catalogue().Read(path, deviceType);
+        const int result = catalogue().Read(path, deviceType, Utf8FromLatin1);
         EXPECT_EQ(FindCatalogueInvariantViolation(catalogue()), "");
         return result;
     }

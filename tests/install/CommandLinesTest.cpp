@@ -28,3 +28,23 @@ TEST(CommandLines, InterpreterTakesTheCommandBetweenOneOuterPairOfQuotes) {
     EXPECT_EQ(InterpreterCommandLine("\"c:\\a b\\OXASETUP-RK7\" C:\\oxa\\x-rk701 x-rk701"),
               "cmd.exe /d /v:off /s /c \"\"c:\\a b\\OXASETUP-RK7\" C:\\oxa\\x-rk701 x-rk701\"");
 }
+
+// Paths are UTF-8 inside the program and pass into the command line as they
+// are, whatever their script; the line becomes wide only when it is started.
+TEST(CommandLines, PathsBeyondAsciiPassUnchanged) {
+    const std::string cyrillic = "c:\\\xD0\xBF\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB4\xD0\xB0\xD1\x87\xD0\xB0\\install4400";
+    const std::string japanese = "\xE3\x82\xA2\xE3\x83\x97\xE3\x83\xAA";
+    const std::string emoji = "\xF0\x9F\x9A\x80 start.bat";
+    struct Case {
+        std::string command;
+        std::string expected;
+    } cases[] = {
+        {SetupCommand(cyrillic, "RK7", "C:\\oxa\\rova-rk701", "rova-rk701"),
+         "\"" + cyrillic + "\\OXASETUP-RK7\" C:\\oxa\\rova-rk701 rova-rk701"},
+        {UpgradeCommand(cyrillic, "rk7", "rova-rk701"), "\"" + cyrillic + "\\rk7-UPGRADE\" rova-rk701"},
+        {PackageCommand(cyrillic, japanese, emoji), "\"" + cyrillic + "\\" + japanese + "\\" + emoji + "\""},
+        {InterpreterCommandLine("\"" + cyrillic + "\\x.bat\""),
+         "cmd.exe /d /v:off /s /c \"\"" + cyrillic + "\\x.bat\"\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.command, c.expected);
+}

@@ -7,12 +7,15 @@
 #include "runner/CRunnerCommand.h"
 #include "runner/RunReport.h"
 
+#include "AnsiStandIn.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -84,7 +87,7 @@ protected:
     int Execute(const std::vector<std::string>& arguments) {
         out.str("");
         err.str("");
-        CRunnerCommand command(place, lister, engine, out, err);
+        CRunnerCommand command(place, lister, Utf8FromLatin1, engine, out, err);
         return command.Execute(arguments);
     }
 
@@ -103,7 +106,7 @@ private:
 };
 
 std::string ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -311,6 +314,30 @@ TEST_F(RunnerCommand, AReportThatCannotBeWrittenRefusesBeforeAnythingRuns) {
     EXPECT_EQ(Execute({"--all", "--operation", "Get Version", "--report", report}), 4);
     EXPECT_EQ(err.str(), "The report " + report + " could not be written.\n");
     EXPECT_TRUE(engine.ran.empty());
+}
+
+// Names and paths are UTF-8 inside the program: a report in a folder named
+// in Cyrillic is written there, and the listing lines the types up by the
+// names' characters, not their bytes.
+TEST_F(RunnerCommand, NamesAndPathsBeyondAsciiAreUtf8) {
+    const std::string system = "\xD1\x89\xD0\xB8\xD1\x82-rk701";
+    lister = [system](const std::string&) -> std::optional<std::vector<std::string>> {
+        return std::vector<std::string>{system, "rova-rk701", "kbzt-lx01"};
+    };
+    EXPECT_EQ(Execute({"--list"}), 0);
+    EXPECT_EQ(out.str(), "kbzt-lx01   LX\nrova-rk701  RK7\n" + system + "   RK7\n");
+
+    const std::string folder = ScratchFile("\xD0\xBE\xD1\x82\xD1\x87\xD1\x91\xD1\x82\xD1\x8B");
+    std::filesystem::create_directories(std::filesystem::u8path(folder));
+    const std::string report = folder + "/router-save.csv";
+    EXPECT_EQ(Execute({"--systems", system + ",rova-rk701", "--operation", "Router Save", "--report", report}), 0)
+        << err.str();
+    EXPECT_EQ(engine.ran, (std::vector<std::string>{system, "rova-rk701"}));
+    const auto records = CsvRecords(ReadAll(report));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1][0], system);
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::u8path(folder), ignored);
 }
 
 }  // namespace

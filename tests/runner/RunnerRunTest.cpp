@@ -6,6 +6,7 @@
 #include "runner/CWindowlessRunEngine.h"
 #include "runner/RunPlan.h"
 #include "utilities/OperationControls.h"
+#include "window/TextConversion.h"
 
 #include "ConsoleRun.h"
 #include "TestEnvironment.h"
@@ -235,7 +236,7 @@ TEST_F(RunnerRuns, CtrlBreakLeavesTheProgramRunningRecordsItAndStartsNoMoreRuns)
     WriteScript("trun-rk701", "message waiting\nhang\n");
     const OperationControl* getVersion = FindOperationByName("Get Version");
     ASSERT_NE(getVersion, nullptr);
-    const RunPlan plan = PlanRuns(kRunnerFolder + "\\TarselInstallUtility.ini",
+    const RunPlan plan = PlanRuns(kRunnerFolder + "\\TarselInstallUtility.ini", Utf8FromAnsi,
                                   {{"trun-rk701", "RK7"}, {"trun-rk702", "RK7"}}, *getVersion, "", true);
     ASSERT_EQ(plan.runs.size(), 2u) << plan.error;
 

@@ -8,6 +8,8 @@
 #include "runner/SystemChoice.h"
 #include "utilities/OperationControls.h"
 
+#include "AnsiStandIn.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -114,7 +116,7 @@ TEST(DeviceChangingOperations, TheBurnsTheLoadTheClearsAddressesChassisAndEditEn
 
 std::unique_ptr<CUtilityCatalogue> DemoCatalogue(const std::string& deviceType) {
     auto catalogue = std::make_unique<CUtilityCatalogue>();
-    EXPECT_EQ(catalogue->Read(TARSEL_RUNNER_DEMO_CONFIGURATION, deviceType), 1);
+    EXPECT_EQ(catalogue->Read(TARSEL_RUNNER_DEMO_CONFIGURATION, deviceType, Utf8FromLatin1), 1);
     return catalogue;
 }
 
@@ -161,8 +163,9 @@ std::vector<ListedSystem> Systems(const std::vector<std::string>& names) {
 }
 
 TEST(RunPlans, WhereEachRunStartsWhichProgram) {
-    const RunPlan plan = PlanRuns(TARSEL_RUNNER_DEMO_CONFIGURATION, Systems({"rova-rk701", "kbzt-lx01"}),
-                                  *FindOperationByName("Burn Firmware"), "rk7fw1.5.0", true);
+    const RunPlan plan = PlanRuns(TARSEL_RUNNER_DEMO_CONFIGURATION, Utf8FromLatin1,
+                                  Systems({"rova-rk701", "kbzt-lx01"}), *FindOperationByName("Burn Firmware"),
+                                  "rk7fw1.5.0", true);
     ASSERT_EQ(plan.error, "");
     ASSERT_EQ(plan.runs.size(), 2u);
     EXPECT_EQ(plan.runs[0].system, "kbzt-lx01");
@@ -174,7 +177,7 @@ TEST(RunPlans, WhereEachRunStartsWhichProgram) {
     EXPECT_EQ(plan.runs[1].launch.programPath, "C:\\oxa\\rova-rk701\\burn\\firmware\\rk7fw1.5.0\\burnfw.bat");
 
     // The set inserts its version into the program's name.
-    const RunPlan set = PlanRuns(TARSEL_RUNNER_DEMO_CONFIGURATION, Systems({"rova-rk701"}),
+    const RunPlan set = PlanRuns(TARSEL_RUNNER_DEMO_CONFIGURATION, Utf8FromLatin1, Systems({"rova-rk701"}),
                                  *FindOperationByName("Burn SW / FW set"), "2.1", true);
     ASSERT_EQ(set.runs.size(), 1u);
     EXPECT_EQ(set.runs[0].launch.programPath, "C:\\oxa\\rova-rk701\\burn\\release\\rel_2.1.bat");
@@ -183,13 +186,13 @@ TEST(RunPlans, WhereEachRunStartsWhichProgram) {
 TEST(RunPlans, AnOperationThatDoesNotApply) {
     const OperationControl& routerSave = *FindOperationByName("Router Save");
     // Named: the whole command is refused.
-    const RunPlan named = PlanRuns(TARSEL_RUNNER_DEMO_CONFIGURATION, Systems({"rova-rk701", "kbzt-lx01"}),
-                                   routerSave, "", true);
+    const RunPlan named = PlanRuns(TARSEL_RUNNER_DEMO_CONFIGURATION, Utf8FromLatin1,
+                                   Systems({"rova-rk701", "kbzt-lx01"}), routerSave, "", true);
     EXPECT_TRUE(named.runs.empty());
     EXPECT_EQ(named.error,
               "Router Save does not apply to kbzt-lx01: the configuration does not enable it for the type LX.");
     // All systems: those it does not apply to are left out.
-    const RunPlan all = PlanRuns(TARSEL_RUNNER_DEMO_CONFIGURATION,
+    const RunPlan all = PlanRuns(TARSEL_RUNNER_DEMO_CONFIGURATION, Utf8FromLatin1,
                                  Systems({"rova-rk701", "kbzt-lx01", "rova-rk702", "wnyc-nvx01"}), routerSave, "",
                                  false);
     EXPECT_EQ(all.error, "");
@@ -198,11 +201,13 @@ TEST(RunPlans, AnOperationThatDoesNotApply) {
     EXPECT_EQ(all.runs[1].system, "rova-rk702");
     EXPECT_EQ(Names(all.leftOut), (std::vector<std::string>{"kbzt-lx01", "wnyc-nvx01"}));
     // And when it applies to none of them, nothing can run.
-    const RunPlan none = PlanRuns(TARSEL_RUNNER_DEMO_CONFIGURATION, Systems({"kbzt-lx01"}), routerSave, "", false);
+    const RunPlan none =
+        PlanRuns(TARSEL_RUNNER_DEMO_CONFIGURATION, Utf8FromLatin1, Systems({"kbzt-lx01"}), routerSave, "", false);
     EXPECT_TRUE(none.runs.empty());
     EXPECT_EQ(none.error, "Router Save applies to none of the chosen systems.");
     // A configuration that cannot be read.
-    const RunPlan unread = PlanRuns("no such configuration.ini", Systems({"rova-rk701"}), routerSave, "", true);
+    const RunPlan unread =
+        PlanRuns("no such configuration.ini", Utf8FromLatin1, Systems({"rova-rk701"}), routerSave, "", true);
     EXPECT_EQ(unread.error, "The configuration no such configuration.ini could not be read.");
 }
 
