@@ -221,11 +221,6 @@ int CUtilityCatalogue::Read(const std::string& path, const std::string& deviceTy
     return ReadText(Utf8FromFileText(BeforeCtrlZ(*bytes), fromAnsi), deviceType);
 }
 
-int CUtilityCatalogue::Read(const std::string& path, const std::string& deviceType)
-{
-    return Read(path, deviceType, [](std::string_view bytes) { return std::string(bytes); });
-}
-
 int CUtilityCatalogue::ReadText(std::string_view text, const std::string& deviceType)
 {
     Clear();

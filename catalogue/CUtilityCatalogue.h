@@ -48,11 +48,6 @@ public:
     // 0 when it could not be opened or read; after 0 the catalogue is empty.
     int Read(const std::string& path, const std::string& deviceType, const AnsiToUtf8& fromAnsi);
 
-    // As above, but a file that is not UTF-8 keeps its bytes: only for
-    // callers not yet given the ANSI conversion.
-    [[deprecated("pass the ANSI code page's conversion (Utf8FromAnsi on Windows)")]]
-    int Read(const std::string& path, const std::string& deviceType);
-
     // Reads a configuration's text (UTF-8) for deviceType, as Read reads the
     // file's text. Clears the catalogue first, except timerTicks. Returns 1.
     int ReadText(std::string_view text, const std::string& deviceType);

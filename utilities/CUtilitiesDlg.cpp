@@ -82,7 +82,7 @@ BOOL CUtilitiesDlg::OnInitDialog() {
     m_run.SetHomeDirectory(m_strAppDir);
 
     // No system is chosen yet, so no operation applies.
-    m_catalogue.Read(ConfigurationPath(), m_strDeviceType);
+    m_catalogue.Read(ConfigurationPath(), m_strDeviceType, Utf8FromAnsi);
     m_run.SetTimeOutTicks(m_catalogue.timerTicks);
     SetGovernedButtons(false);
     m_comboVersion.Enable(false);
@@ -157,7 +157,7 @@ void CUtilitiesDlg::OnFilterChange() {
 void CUtilitiesDlg::OnSystemChange() {
     const std::string name = m_comboSystem.GetText();
     m_strDeviceType = SystemTypeFromName(name);
-    m_catalogue.Read(ConfigurationPath(), m_strDeviceType);
+    m_catalogue.Read(ConfigurationPath(), m_strDeviceType, Utf8FromAnsi);
     m_run.SetTimeOutTicks(m_catalogue.timerTicks);
     SetGovernedButtons(true);
 

@@ -52,7 +52,7 @@ TEST(CheckedFileWrite, WritesByAPathBeyondTheAnsiCodePageAndKeepsTheBytes) {
     const std::string folder = "C:\\tarsel-tests\\\xD0\x9F\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB4\xD0\xB0\xD1\x87\xD0\xB0";
     std::filesystem::create_directories(std::filesystem::u8path(folder));
     const std::string path = folder + "\\sysname.dat";
-    for (const std::string content : {std::string("rova-rk701"), std::string("\xD1\x89\xD0\xB8\xD1\x82-rk701")}) {
+    for (const std::string& content : {std::string("rova-rk701"), std::string("\xD1\x89\xD0\xB8\xD1\x82-rk701")}) {
         const CheckedWrite write = WriteCheckedFile(path, content);
         EXPECT_EQ(write.result, CheckedWrite::Result::Written) << write.reason;
         std::ifstream file(std::filesystem::u8path(path), std::ios::binary);

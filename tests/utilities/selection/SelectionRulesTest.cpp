@@ -8,6 +8,8 @@
 #include "utilities/SystemFilter.h"
 #include "utilities/VersionNames.h"
 
+#include "AnsiStandIn.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -68,7 +70,7 @@ TEST(SystemName, TypeFromName) {
 
 std::unique_ptr<CUtilityCatalogue> ReadCatalogue(const std::string& path) {
     auto catalogue = std::make_unique<CUtilityCatalogue>();
-    EXPECT_EQ(catalogue->Read(path, ""), 1) << path;
+    EXPECT_EQ(catalogue->Read(path, "", Utf8FromLatin1), 1) << path;
     return catalogue;
 }
 
