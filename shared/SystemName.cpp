@@ -3,8 +3,15 @@
 #include <cstdio>
 
 std::string SystemTypeFromName(const std::string& name) {
-    if (name.size() < 2) return {};
-    const std::string shortened = name.substr(0, name.size() - 2);
+    // The last two characters (the number) go: whole UTF-8 characters, so a
+    // name beyond ASCII never leaves a part of one behind.
+    size_t end = name.size();
+    for (int dropped = 0; dropped < 2; ++dropped) {
+        if (end == 0) return {};
+        --end;
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    }
+    const std::string shortened = name.substr(0, end);
     const std::string::size_type dash = shortened.rfind('-');
     return dash == std::string::npos ? shortened : shortened.substr(dash + 1);
 }

@@ -19,6 +19,11 @@ TEST(SystemTypeFromName, DropsTheNumberAndKeepsWhatFollowsTheLastDash) {
         {"ab", ""},
         {"a", ""},
         {"", ""},
+        // A folder named by hand beyond ASCII: whole characters go, never
+        // a part of one.
+        {"rova-\xD0\xBA\xD0\xB0\xD0\xBD\xD0\xB0\xD0\xBB", "\xD0\xBA\xD0\xB0\xD0\xBD"},  // канал
+        {"rova-rk7\xF0\x9F\x93\xA1\xF0\x9F\x93\xA1", "rk7"},  // two emoji in the place of the number
+        {"\xC3\xA4\xC3\xB6", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(SystemTypeFromName(c.name), c.type) << c.name;
 }
