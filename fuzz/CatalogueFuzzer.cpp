@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "catalogue/CUtilityCatalogue.h"
-#include "tests/catalogue/AnsiStandIn.h"
+#include "tests/shared/AnsiStandIn.h"
 #include "tests/catalogue/CatalogueInvariants.h"
 
 namespace

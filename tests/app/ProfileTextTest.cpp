@@ -2,6 +2,8 @@
 // the profile functions, and a change touches the entry's line only.
 #include "app/ProfileText.h"
 
+#include "tests/shared/AnsiStandIn.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -125,19 +127,7 @@ TEST(ProfileText, ReadsIntoABufferOfAGivenSize) {
 // one byte per character up to U+00FF (as CP1252 holds the umlauts).
 TEST(ProfileText, ASettingIsWrittenInTheFilesEncodingWhileItFits) {
     AnsiCodePage latin1;
-    latin1.toUtf8 = [](std::string_view bytes) {
-        std::string text;
-        for (const char c : bytes) {
-            const unsigned char u = static_cast<unsigned char>(c);
-            if (u < 0x80) {
-                text += c;
-            } else {
-                text += static_cast<char>(0xC0 | (u >> 6));
-                text += static_cast<char>(0x80 | (u & 0x3F));
-            }
-        }
-        return text;
-    };
+    latin1.toUtf8 = Utf8FromLatin1;
     latin1.fits = [](std::string_view text) {
         for (const char c : text)
             if (static_cast<unsigned char>(c) >= 0xC4) return false;  // lead bytes above U+00FF

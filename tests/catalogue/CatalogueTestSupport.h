@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AnsiStandIn.h"
+#include "tests/shared/AnsiStandIn.h"
 #include "CatalogueInvariants.h"
 #include "CatalogueTestFiles.h"
 #include "catalogue/CUtilityCatalogue.h"

@@ -3,28 +3,13 @@
 // is cut when it is read in parts.
 #include "history/LogText.h"
 
+#include "tests/shared/AnsiStandIn.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-// Stands in for code page 1252: Latin-1, and the euro sign at 0x80.
-std::string Cp1252ToUtf8(std::string_view bytes) {
-    std::string text;
-    for (const char c : bytes) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            text += c;
-        } else if (byte == 0x80) {
-            text += "\xE2\x82\xAC";
-        } else {
-            text += static_cast<char>(0xC0 | (byte >> 6));
-            text += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return text;
-}
 
 struct Case {
     const char* name;
@@ -49,14 +34,14 @@ const Case kCases[] = {
 };
 
 TEST(LogText, EachLineIsUtf8WhenItIsElseTheAnsiCodePage) {
-    for (const Case& c : kCases) EXPECT_EQ(LogText(c.log, Cp1252ToUtf8), c.text) << c.name;
+    for (const Case& c : kCases) EXPECT_EQ(LogText(c.log, Utf8FromCp1252), c.text) << c.name;
 }
 
 TEST(LogText, ReadInPartsCutAnywhereItGivesTheSameText) {
     for (const Case& c : kCases) {
         for (size_t first = 0; first <= c.log.size(); ++first) {
             for (size_t second = first; second <= c.log.size(); ++second) {
-                CLogTextDecoder decoder(Cp1252ToUtf8);
+                CLogTextDecoder decoder(Utf8FromCp1252);
                 std::string text = decoder.Add(std::string_view(c.log).substr(0, first));
                 text += decoder.Add(std::string_view(c.log).substr(first, second - first));
                 text += decoder.Add(std::string_view(c.log).substr(second));

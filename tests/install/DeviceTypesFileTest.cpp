@@ -1,7 +1,7 @@
 // The device-types file: codes separated by any white space.
 #include "install/DeviceTypesFile.h"
 
-#include "AnsiStandIn.h"
+#include "tests/shared/AnsiStandIn.h"
 
 #include <cstdio>
 #include <filesystem>

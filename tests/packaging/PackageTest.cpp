@@ -175,8 +175,9 @@ bool Holds(const std::vector<std::string>& lines, const std::string& line) {
 std::set<std::string> FilesUnder(const std::string& folder) {
     std::set<std::string> files;
     std::error_code error;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(folder, error))
-        files.insert(std::filesystem::relative(item.path(), folder).string());
+    const std::filesystem::path root = std::filesystem::u8path(folder);
+    for (const auto& item : std::filesystem::recursive_directory_iterator(root, error))
+        files.insert(std::filesystem::relative(item.path(), root).u8string());
     return files;
 }
 

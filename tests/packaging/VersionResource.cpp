@@ -1,5 +1,7 @@
 #include "VersionResource.h"
 
+#include "window/TextConversion.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -21,14 +23,14 @@ std::string FourPartVersion(DWORD high, DWORD low) {
 VersionResource ReadVersionResource(const std::string& path) {
     VersionResource result;
     DWORD ignored = 0;
-    const DWORD size = ::GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    const DWORD size = ::GetFileVersionInfoSizeW(WideFromUtf8(path).c_str(), &ignored);
     if (size == 0) return result;
     std::vector<char> data(size);
-    if (!::GetFileVersionInfoA(path.c_str(), 0, size, data.data())) return result;
+    if (!::GetFileVersionInfoW(WideFromUtf8(path).c_str(), 0, size, data.data())) return result;
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    if (!::VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || fixed == nullptr)
+    if (!::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || fixed == nullptr)
         return result;
     result.found = true;
     result.fileVersion = FourPartVersion(fixed->dwFileVersionMS, fixed->dwFileVersionLS);
@@ -38,7 +40,7 @@ VersionResource ReadVersionResource(const std::string& path) {
         WORD language;
         WORD codePage;
     }* translations = nullptr;
-    if (!::VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
+    if (!::VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
                           &length) ||
         length < sizeof(Translation))
         return result;
@@ -47,11 +49,11 @@ VersionResource ReadVersionResource(const std::string& path) {
                   translations[0].codePage);
     for (const char* name : {"CompanyName", "FileDescription", "FileVersion", "InternalName", "LegalCopyright",
                              "OriginalFilename", "ProductName", "ProductVersion"}) {
-        char* value = nullptr;
-        if (::VerQueryValueA(data.data(), (std::string(block) + name).c_str(), reinterpret_cast<void**>(&value),
-                             &length) &&
+        wchar_t* value = nullptr;
+        if (::VerQueryValueW(data.data(), WideFromUtf8(std::string(block) + name).c_str(),
+                             reinterpret_cast<void**>(&value), &length) &&
             value != nullptr && length > 0)
-            result.texts[name] = value;
+            result.texts[name] = Utf8FromWide(value);
     }
     return result;
 }

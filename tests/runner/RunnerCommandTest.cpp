@@ -7,7 +7,7 @@
 #include "runner/CRunnerCommand.h"
 #include "runner/RunReport.h"
 
-#include "AnsiStandIn.h"
+#include "tests/shared/AnsiStandIn.h"
 
 #include <gtest/gtest.h>
 

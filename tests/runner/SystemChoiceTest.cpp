@@ -8,7 +8,7 @@
 #include "runner/SystemChoice.h"
 #include "utilities/OperationControls.h"
 
-#include "AnsiStandIn.h"
+#include "tests/shared/AnsiStandIn.h"
 
 #include <gtest/gtest.h>
 

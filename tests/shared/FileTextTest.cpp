@@ -1,4 +1,5 @@
 #include "shared/FileText.h"
+#include "tests/shared/AnsiStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -6,21 +7,9 @@
 
 namespace {
 
-// Stands in for the ANSI code page: Latin-1, where every byte is the
-// character of the same number, so the tests see which bytes went through it.
-std::string Latin1ToUtf8(std::string_view bytes) {
-    std::string text = "<ansi>";
-    for (const char c : bytes) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            text += c;
-        } else {
-            text += static_cast<char>(0xC0 | (byte >> 6));
-            text += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return text;
-}
+// The ANSI code page's conversion, marked so that the tests see which bytes
+// went through it.
+std::string MarkedLatin1(std::string_view bytes) { return "<ansi>" + Utf8FromLatin1(bytes); }
 
 struct DecodeCase {
     const char* what;
@@ -58,7 +47,7 @@ TEST(FileTextTest, ValidUtf8IsTakenAsItIsAndEverythingElseAsTheAnsiCodePage) {
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(EncodingOfFileText(c.bytes), c.encoding);
-        EXPECT_EQ(Utf8FromFileText(c.bytes, Latin1ToUtf8), c.text);
+        EXPECT_EQ(Utf8FromFileText(c.bytes, MarkedLatin1), c.text);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "utilities/CMessagePaneText.h"
 #include "utilities/ResultFileText.h"
 
-#include "Cp1252ForTests.h"
+#include "tests/shared/AnsiStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +62,13 @@ TEST(MessagePaneText, TwoPiecesCutAnywhereGiveTheWholeFilesText)
 {
     for (const std::string& file : Files()) {
         for (std::size_t cut = 0; cut <= file.size(); ++cut) {
-            CMessagePaneText text(Cp1252ToUtf8);
+            CMessagePaneText text(Utf8FromCp1252);
             std::string pane;
             Apply(pane, text.Add(std::string_view(file).substr(0, cut)));
-            ASSERT_EQ(pane, MessageTextFromFile(std::string_view(file).substr(0, cut), Cp1252ToUtf8))
+            ASSERT_EQ(pane, MessageTextFromFile(std::string_view(file).substr(0, cut), Utf8FromCp1252))
                 << "file " << testing::PrintToString(file) << " cut at " << cut;
             Apply(pane, text.Add(std::string_view(file).substr(cut)));
-            ASSERT_EQ(pane, MessageTextFromFile(file, Cp1252ToUtf8))
+            ASSERT_EQ(pane, MessageTextFromFile(file, Utf8FromCp1252))
                 << "file " << testing::PrintToString(file) << " cut at " << cut;
         }
     }
@@ -77,11 +77,11 @@ TEST(MessagePaneText, TwoPiecesCutAnywhereGiveTheWholeFilesText)
 TEST(MessagePaneText, ByteByByteEveryStepShowsTheFileSoFar)
 {
     for (const std::string& file : Files()) {
-        CMessagePaneText text(Cp1252ToUtf8);
+        CMessagePaneText text(Utf8FromCp1252);
         std::string pane;
         for (std::size_t end = 1; end <= file.size(); ++end) {
             Apply(pane, text.Add(std::string_view(file).substr(end - 1, 1)));
-            ASSERT_EQ(pane, MessageTextFromFile(std::string_view(file).substr(0, end), Cp1252ToUtf8))
+            ASSERT_EQ(pane, MessageTextFromFile(std::string_view(file).substr(0, end), Utf8FromCp1252))
                 << "file " << testing::PrintToString(file) << " up to " << end;
         }
     }
@@ -89,7 +89,7 @@ TEST(MessagePaneText, ByteByByteEveryStepShowsTheFileSoFar)
 
 TEST(MessagePaneText, LongLogCostsOnlyWhatIsAddedAndResetStartsAgain)
 {
-    CMessagePaneText text(Cp1252ToUtf8);
+    CMessagePaneText text(Utf8FromCp1252);
     std::string pane;
     std::string file;
     for (int line = 0; line < 2000; ++line) {
@@ -100,7 +100,7 @@ TEST(MessagePaneText, LongLogCostsOnlyWhatIsAddedAndResetStartsAgain)
         EXPECT_LT(edit.append.size(), added.size() + 4);
         Apply(pane, edit);
     }
-    EXPECT_EQ(pane, MessageTextFromFile(file, Cp1252ToUtf8));
+    EXPECT_EQ(pane, MessageTextFromFile(file, Utf8FromCp1252));
 
     text.Reset();
     std::string fresh;
@@ -128,15 +128,15 @@ TEST(MessagePaneText, EachLineReadsAsItWasWrittenAndAnAnsiLineAsItAlwaysDid)
              [] { std::string a; for (int i = 0; i < 45; ++i) a += "\xC3\xA4"; return a; }() + "\r\n"},
     };
     for (const Case& c : cases) {
-        CMessagePaneText text(Cp1252ToUtf8);
+        CMessagePaneText text(Utf8FromCp1252);
         EXPECT_EQ(text.Add(c.file).append, c.pane) << c.name;
-        EXPECT_EQ(MessageTextFromFile(c.file, Cp1252ToUtf8), c.pane) << c.name;
+        EXPECT_EQ(MessageTextFromFile(c.file, Utf8FromCp1252), c.pane) << c.name;
     }
 
     // The unfinished line is shown as it stands, and taken back whole when
     // the rest of it comes: a character cut by a write is never shown cut
     // once the line is complete.
-    CMessagePaneText text(Cp1252ToUtf8);
+    CMessagePaneText text(Utf8FromCp1252);
     std::string pane;
     Apply(pane, text.Add("\xD0\x9F\xD1"));
     Apply(pane, text.Add("\x80\xD0\xB8\r"));

@@ -3,7 +3,7 @@
 #include "utilities/CResultProtocol.h"
 #include "utilities/ResultFileText.h"
 
-#include "Cp1252ForTests.h"
+#include "tests/shared/AnsiStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -73,13 +73,13 @@ TEST(ResultFile, TheFileIsUtf8WhenItIsValidElseTheAnsiCodePageAndItsMarkIsDroppe
         {"code page 1252 further down", "Result: \xC3\xBC\r\nlog: \xFC\r\n", "\xC3\x83\xC2\xBC"},
     };
     for (const Case& c : cases) {
-        const std::string text = ReportFileText(c.bytes, Cp1252ToUtf8);
+        const std::string text = ReportFileText(c.bytes, Utf8FromCp1252);
         EXPECT_EQ(FirstResultValue(text).value_or("<none>"), c.value) << c.name;
         CResultProtocol run("p");
         EXPECT_EQ(run.OnResultFile(text).value_or("<none>"), "OPERATION ERROR") << c.name;
     }
     CResultProtocol marked("p");
-    EXPECT_EQ(marked.OnResultFile(ReportFileText("\xEF\xBB\xBFResult: Success\r\n", Cp1252ToUtf8)).value_or(""),
+    EXPECT_EQ(marked.OnResultFile(ReportFileText("\xEF\xBB\xBFResult: Success\r\n", Utf8FromCp1252)).value_or(""),
               "OPERATION COMPLETED");
 }
 
@@ -110,7 +110,7 @@ TEST(ResultFile, LineOverTheBufferIsReadInPieces)
     EXPECT_EQ(pieces[0].size(), 8 + 2 * 247u);
     EXPECT_EQ(pieces[1].size(), 2 * 53u + 1);
     const std::string umlauts = "Result: " + std::string(300, '\xFC') + "\n";
-    EXPECT_EQ(FirstResultValue(ReportFileText(umlauts, Cp1252ToUtf8)).value_or("<none>").size(), 2 * 247u);
+    EXPECT_EQ(FirstResultValue(ReportFileText(umlauts, Utf8FromCp1252)).value_or("<none>").size(), 2 * 247u);
     const std::string emoji = std::string(254, 'x') + "\xF0\x9F\x94\xA5" "y\n";
     EXPECT_EQ(SplitIntoPieces(emoji), (std::vector<std::string>{std::string(254, 'x') + "\xF0\x9F\x94\xA5", "y\n"}));
 }
@@ -229,7 +229,7 @@ TEST(MessageFile, TextIsTheWholeFileWithLeadingBlanksAndNoTrailingSpace)
         {"\xEF\xBB", " \xC3\xAF\xC2\xBB\r\n"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MessageTextFromFile(c.content, Cp1252ToUtf8), c.text) << c.content;
+        EXPECT_EQ(MessageTextFromFile(c.content, Utf8FromCp1252), c.text) << c.content;
 }
 
 TEST(Texts, StatusTexts)

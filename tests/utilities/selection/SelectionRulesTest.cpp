@@ -8,7 +8,7 @@
 #include "utilities/SystemFilter.h"
 #include "utilities/VersionNames.h"
 
-#include "AnsiStandIn.h"
+#include "tests/shared/AnsiStandIn.h"
 
 #include <gtest/gtest.h>
 
