@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "catalogue/TextLineReader.h"
-#include "catalogue/Utf8Text.h"
+#include "shared/Utf8Text.h"
 #include "shared/FileText.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "catalogue/CatalogueEntry.h"
-#include "catalogue/TextFile.h"
+#include "shared/TextFile.h"
 
 class CTextLineReader;
 

@@ -1,6 +1,6 @@
 #include "catalogue/TextLineReader.h"
 
-#include "catalogue/Utf8Text.h"
+#include "shared/Utf8Text.h"
 
 CTextLineReader::CTextLineReader(std::string_view text) : text(text)
 {

@@ -4,7 +4,7 @@
 // ANSI code page; the codes are UTF-8 once read.
 #pragma once
 
-#include "catalogue/TextFile.h"
+#include "shared/TextFile.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "install/NameRules.h"
 
-#include "catalogue/Utf8Text.h"
+#include "shared/Utf8Text.h"
 
 #include <cstdio>
 #include <string_view>

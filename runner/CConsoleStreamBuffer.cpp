@@ -1,6 +1,6 @@
 #include "runner/CConsoleStreamBuffer.h"
 
-#include "catalogue/Utf8Text.h"
+#include "shared/Utf8Text.h"
 #include "window/TextConversion.h"
 
 #include <algorithm>

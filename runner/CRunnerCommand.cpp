@@ -2,7 +2,7 @@
 
 #include "catalogue/CUtilityCatalogue.h"
 #include "catalogue/PathHelpers.h"
-#include "catalogue/Utf8Text.h"
+#include "shared/Utf8Text.h"
 #include "runner/CConsoleProgress.h"
 #include "runner/RunDispatch.h"
 #include "runner/RunReport.h"

@@ -7,7 +7,7 @@
 // the report.
 #pragma once
 
-#include "catalogue/TextFile.h"
+#include "shared/TextFile.h"
 #include "runner/RunEngine.h"
 #include "runner/RunnerArguments.h"
 

@@ -4,7 +4,7 @@
 // hold for the runner to choose anything.
 #pragma once
 
-#include "catalogue/TextFile.h"
+#include "shared/TextFile.h"
 #include "runner/SystemChoice.h"
 #include "utilities/OperationControls.h"
 #include "utilities/OperationLaunch.h"

@@ -1,4 +1,4 @@
-#include "catalogue/Utf8Text.h"
+#include "shared/Utf8Text.h"
 
 #include "shared/FileText.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/Utf8Text.h"
+#include "shared/Utf8Text.h"
 
 namespace
 {

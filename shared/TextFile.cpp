@@ -1,4 +1,4 @@
-#include "catalogue/TextFile.h"
+#include "shared/TextFile.h"
 
 #include "shared/FileText.h"
 
