@@ -8,7 +8,6 @@
 #include "shared/SystemLibrary.h"
 #include "utilities/OperationControls.h"
 #include "window/RichEditControl.h"
-#include "window/TextConversion.h"
 #include "window/UniqueHandle.h"
 
 #include "ConsoleRun.h"
@@ -20,8 +19,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,69 +64,16 @@ testenv::ConsoleRun RunRunner(const std::string& arguments) {
     return testenv::RunConsoleProgram(kRunner, arguments, kRunnerFolder);
 }
 
-// Runs the runner as RunRunner does, but with a wide command line, as a
-// console or a scheduled task starts it: arguments beyond the ANSI code page
-// reach it only this way. Standard output and error go to files of their own
-// for each run (Wine may hold the last run's a moment after its end).
-testenv::ConsoleRun RunWide(const std::string& commandLine) {
-    static int runs = 0;
-    const std::string prefix = kRunnerFolder + "\\wide-run-" + std::to_string(++runs);
-    testenv::ConsoleRun ran;
-    const std::wstring out = WideFromUtf8(prefix + "-stdout.txt");
-    const std::wstring err = WideFromUtf8(prefix + "-stderr.txt");
-    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    {
-        const win::UniqueHandleKernel outFile(::CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
-                                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        const win::UniqueHandleKernel errFile(::CreateFileW(err.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
-                                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        const win::UniqueHandleKernel in(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                       &inherited, OPEN_EXISTING, 0, nullptr));
-        if (!outFile || !errFile || !in) return ran;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = in.get();
-        startup.hStdOutput = outFile.get();
-        startup.hStdError = errFile.get();
-        std::wstring line = WideFromUtf8(commandLine);
-        const std::wstring folder = WideFromUtf8(kRunnerFolder);
-        PROCESS_INFORMATION started{};
-        if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, folder.c_str(),
-                              &startup, &started))
-            return ran;
-        const win::UniqueHandleKernel process(started.hProcess);
-        const win::UniqueHandleKernel thread(started.hThread);
-        DWORD code = 0;
-        if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0 || !::GetExitCodeProcess(process.get(), &code))
-            ::TerminateProcess(process.get(), 99);
-        else
-            ran.code = static_cast<long>(code);
-    }
-    const auto read = [](const std::wstring& path) {
-        std::ifstream file(std::filesystem::path(path), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    };
-    ran.out = read(out);
-    ran.err = read(err);
-    return ran;
-}
-
-testenv::ConsoleRun RunRunnerWide(const std::string& arguments) { return RunWide("\"" + kRunner + "\" " + arguments); }
-
-// A folder made by its wide name and removed with all it holds when the
-// object goes (the test environment's helpers take ANSI paths).
-class WideFolder {
+// A folder made by its name (UTF-8) and removed with all it holds when the
+// object goes.
+class MadeFolder {
 public:
-    explicit WideFolder(std::string path) : m_path(std::move(path)) {
+    explicit MadeFolder(std::string path) : m_path(std::move(path)) {
         std::filesystem::create_directories(std::filesystem::u8path(m_path));
     }
-    ~WideFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::u8path(m_path), ignored);
-    }
-    WideFolder(const WideFolder&) = delete;
-    WideFolder& operator=(const WideFolder&) = delete;
+    ~MadeFolder() { testenv::RemoveTree(m_path); }
+    MadeFolder(const MadeFolder&) = delete;
+    MadeFolder& operator=(const MadeFolder&) = delete;
     const std::string& path() const { return m_path; }
 
 private:
@@ -277,23 +221,23 @@ TEST_F(RunnerProgram, ADeviceChangeOnTwoSystemsWithoutYesLaunchesNothing) {
 // prints to a file and writes into the report is UTF-8.
 TEST_F(RunnerProgram, ArgumentsBeyondTheAnsiCodePageReachItAndWhatItWritesIsUtf8) {
     const std::string& system = kCyrillicSystem;
-    const WideFolder root("C:\\oxa\\" + system);
-    const WideFolder load(root.path() + "\\router\\load");
-    std::ofstream(std::filesystem::u8path(load.path() + "\\rtrload.bat"), std::ios::binary) << kTellingProgram;
-    const WideFolder reports("C:\\tarsel-tests\\\xD0\xBE\xD1\x82\xD1\x87\xD1\x91\xD1\x82\xD1\x8B");
+    const MadeFolder root("C:\\oxa\\" + system);
+    const MadeFolder load(root.path() + "\\router\\load");
+    testenv::WriteFile(load.path() + "\\rtrload.bat", kTellingProgram);
+    const MadeFolder reports("C:\\tarsel-tests\\\xD0\xBE\xD1\x82\xD1\x87\xD1\x91\xD1\x82\xD1\x8B");
 
     // Names are aligned by their characters, not their bytes.
-    testenv::ConsoleRun ran = RunRunnerWide("--list");
+    testenv::ConsoleRun ran = RunRunner("--list");
     EXPECT_EQ(ran.code, 0) << ran.err;
     EXPECT_EQ(ran.out, "trun-lx01   LX\r\ntrun-rk701  RK7\r\ntrun-rk702  RK7\r\n" + system + "   RK7\r\n");
 
-    ran = RunRunnerWide("--list --system " + system);
+    ran = RunRunner("--list --system " + system);
     EXPECT_EQ(ran.code, 0) << ran.err;
     EXPECT_EQ(ran.out, system + " (RK7):\r\n  Net Verification\r\n  Get Version\r\n  Router Save\r\n"
                                 "  Router Load  [changes the device]\r\n");
 
     const std::string report = reports.path() + "\\router-load.csv";
-    ran = RunRunnerWide("--systems trun-rk701," + system + " --operation \"Router Load\" --report \"" + report + "\"");
+    ran = RunRunner("--systems trun-rk701," + system + " --operation \"Router Load\" --report \"" + report + "\"");
     EXPECT_EQ(ran.code, 4);
     EXPECT_EQ(ran.out,
               "Router Load changes the device it runs on. Without --yes nothing is run; it would run on these 2 "
@@ -304,15 +248,13 @@ TEST_F(RunnerProgram, ArgumentsBeyondTheAnsiCodePageReachItAndWhatItWritesIsUtf8
               "trun-rk701: REFUSED: not run: it changes the device and runs on several systems only with --yes\r\n" +
                   system + ": REFUSED: not run: it changes the device and runs on several systems only with --yes\r\n");
     EXPECT_EQ(ran.err, "");
-    std::ifstream written(std::filesystem::u8path(report), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()),
+    EXPECT_EQ(testenv::ReadFile(report),
               "system,operation,version,outcome,detail,started,seconds,messages file,last message line\r\n"
               "trun-rk701,Router Load,,REFUSED,not run: it changes the device and runs on several systems only "
               "with --yes,,,,\r\n" +
                   system +
                   ",Router Load,,REFUSED,not run: it changes the device and runs on several systems only "
                   "with --yes,,,,\r\n");
-    written.close();
     EXPECT_TRUE(Launched().empty());
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(load.path() + "\\launched.txt")));
 }
@@ -320,10 +262,11 @@ TEST_F(RunnerProgram, ArgumentsBeyondTheAnsiCodePageReachItAndWhatItWritesIsUtf8
 // In a console the runner's text shows every character, whatever code page
 // the console has: it writes to a console in UTF-16.
 TEST_F(RunnerProgram, AConsoleShowsEveryCharacter) {
-    const WideFolder root("C:\\oxa\\" + kCyrillicSystem);
+    const MadeFolder root("C:\\oxa\\" + kCyrillicSystem);
     const std::string screen = kRunnerFolder + "\\screen.txt";
-    const testenv::ConsoleRun ran = RunWide("\"" + testenv::FromBuildPath(TARSEL_CONSOLE_SCREEN_PATH) + "\" \"" +
-                                            screen + "\" \"" + kRunner + "\" --list --system " + kCyrillicSystem);
+    const testenv::ConsoleRun ran =
+        testenv::RunConsoleProgram(testenv::FromBuildPath(TARSEL_CONSOLE_SCREEN_PATH),
+                                   "\"" + screen + "\" \"" + kRunner + "\" --list --system " + kCyrillicSystem, kRunnerFolder);
     EXPECT_EQ(ran.code, 0);
     EXPECT_EQ(testenv::ReadFile(screen), kCyrillicSystem + " (RK7):\n  Net Verification\n  Get Version\n  Router Save\n"
                                                            "  Router Load  [changes the device]\n\n");
