@@ -14,7 +14,6 @@
 #include "ModalRunner.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
-#include "Utf8Files.h"
 
 #include <gtest/gtest.h>
 
@@ -551,8 +550,8 @@ TEST_F(RunHistoryWindowTest, ARunWithCyrillicTextsIsRecordedAndShownIntact) {
     const std::string detail = "FAILED: \xD0\xBD\xD0\xB5\xD1\x82 \xD0\xBE\xD1\x82\xD0\xB2\xD0\xB5\xD1\x82\xD0\xB0";
     const std::string message = "\xD0\x9F\xD1\x80\xD0\xBE\xD1\x88\xD0\xB8\xD0\xB2\xD0\xBA\xD0\xB0 \xF0\x9F\x94\xA5\r\n";
     const std::string workDir = program.path() + "\\" + system + "\\version";
-    utf8files::MakeDirectories(workDir);
-    ASSERT_TRUE(utf8files::WriteFile(workDir + "\\oxaconfig_msg.txt", message));
+    testenv::MakeDirectories(workDir);
+    ASSERT_TRUE(testenv::WriteFile(workDir + "\\oxaconfig_msg.txt", message));
 
     // Recorded by the writer, after the runs of the file written before
     // files began with a mark.
@@ -579,7 +578,7 @@ TEST_F(RunHistoryWindowTest, ARunWithCyrillicTextsIsRecordedAndShownIntact) {
         EXPECT_EQ(CellText(hwnd, 0, CRunHistoryTable::kSystemColumn), system);
         EXPECT_EQ(CellText(hwnd, 0, CRunHistoryTable::kOperationColumn), operation);
         EXPECT_EQ(CellText(hwnd, 0, CRunHistoryTable::kOutcomeColumn), "ERROR (" + detail + ")");
-        const std::string details = utf8files::ItemText(hwnd, IDC_HISTORY_DETAILS);
+        const std::string details = ui::GetItemText(hwnd, IDC_HISTORY_DETAILS);
         for (const std::string& line : {"System: " + system, "Operation: " + operation,
                                         "Outcome: ERROR (" + detail + ")", "Working directory: " + workDir,
                                         "Program: " + workDir + "\\getver.exe",
@@ -588,10 +587,10 @@ TEST_F(RunHistoryWindowTest, ARunWithCyrillicTextsIsRecordedAndShownIntact) {
             EXPECT_NE(details.find(line + "\r\n"), std::string::npos) << line << "\nin:\n" << details;
 
         // The filter offers the system by its name and shows its run.
-        const std::vector<std::string> systems = utf8files::ComboItems(hwnd, IDC_HISTORY_FILTER);
+        const std::vector<std::string> systems = ui::ComboItems(hwnd, IDC_HISTORY_FILTER);
         ASSERT_NE(std::find(systems.begin(), systems.end(), system), systems.end())
             << ::testing::PrintToString(systems);
-        ASSERT_TRUE(utf8files::SelectComboItem(hwnd, IDC_HISTORY_FILTER, system));
+        ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_HISTORY_FILTER, system));
         ASSERT_TRUE(ui::WaitUntil([&] { return RowCount(hwnd) == 1; }));
         EXPECT_EQ(CellText(hwnd, 0, CRunHistoryTable::kOperationColumn), operation);
 
@@ -600,21 +599,21 @@ TEST_F(RunHistoryWindowTest, ARunWithCyrillicTextsIsRecordedAndShownIntact) {
         ui::PressKey(List(hwnd), VK_RETURN);
         ASSERT_TRUE(opened.WaitForCount(1));
         EXPECT_EQ(opened.Paths(), std::vector<std::string>{folder + "\\" + run.messagesFile});
-        EXPECT_EQ(utf8files::ReadFile(opened.Paths()[0]), message);
+        EXPECT_EQ(testenv::ReadFile(opened.Paths()[0]), message);
     });
 
     // A file the writer begins starts with the UTF-8 mark: the window reads
     // its first line as the header, not as a damaged run.
     ASSERT_TRUE(::DeleteFileW(WideFromUtf8(folder + "\\runs.csv").c_str()));
     ASSERT_TRUE(writer.Record(run));
-    ASSERT_EQ(utf8files::ReadFile(folder + "\\runs.csv").substr(0, 3), "\xEF\xBB\xBF");
+    ASSERT_EQ(testenv::ReadFile(folder + "\\runs.csv").substr(0, 3), "\xEF\xBB\xBF");
     CRunHistoryDlg again(folder, nullptr, opened.Opener());
     ui::RunModal(again, [&](HWND hwnd) {
         ASSERT_EQ(RowCount(hwnd), 1);
         EXPECT_EQ(CellText(hwnd, 0, CRunHistoryTable::kSystemColumn), system);
-        EXPECT_EQ(utf8files::ItemText(hwnd, IDC_HISTORY_COUNT), "1 run");
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_HISTORY_COUNT), "1 run");
     });
-    utf8files::RemoveTree(program.path() + "\\" + system);
+    testenv::RemoveTree(program.path() + "\\" + system);
 }
 
 TEST_F(RunHistoryWindowTest, OpenFolderOpensTheHistoryFolder) {

@@ -10,7 +10,6 @@
 
 #include "TestEnvironment.h"
 #include "UiDriver.h"
-#include "Utf8Files.h"
 
 #include <gtest/gtest.h>
 
@@ -371,7 +370,7 @@ TEST_F(RunHistoryWriterTest, KeptMessagesAreUtf8WhateverTheProgramWroteAndTheFol
     const std::string history = HistoryFolderOf(top);
     const std::string workDir = top + "\\" + system;
     const std::string messages = workDir + "\\oxaconfig_msg.txt";
-    utf8files::MakeDirectories(workDir);
+    testenv::MakeDirectories(workDir);
     const std::string firmware = "\xD0\x9F\xD1\x80\xD0\xBE\xD1\x88\xD0\xB8\xD0\xB2\xD0\xBA\xD0\xB0";  // "Прошивка"
     const std::string fire = "\xF0\x9F\x94\xA5";
     struct Case {
@@ -392,30 +391,30 @@ TEST_F(RunHistoryWriterTest, KeptMessagesAreUtf8WhateverTheProgramWroteAndTheFol
     int second = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(utf8files::WriteFile(messages, c.written));
+        ASSERT_TRUE(testenv::WriteFile(messages, c.written));
         const LocalTime started{2026, 12, 12, 21, 48, second++, 60};
         const std::string kept = writer.KeepMessages(messages, started, system, operation, head);
         EXPECT_EQ(kept, KeptMessagesFileName(started, system, operation));
-        EXPECT_EQ(utf8files::ReadFile(history + "\\" + kept), head + c.kept);
+        EXPECT_EQ(testenv::ReadFile(history + "\\" + kept), head + c.kept);
         EXPECT_FALSE(writer.TakeFailureToTell().has_value());
 
         // Brought up to date the same way.
-        ASSERT_TRUE(utf8files::WriteFile(messages, c.written + "\r\nmore"));
+        ASSERT_TRUE(testenv::WriteFile(messages, c.written + "\r\nmore"));
         EXPECT_TRUE(writer.RefreshKeptMessages(messages, kept, head));
-        EXPECT_EQ(utf8files::ReadFile(history + "\\" + kept), head + c.kept + "\r\nmore");
+        EXPECT_EQ(testenv::ReadFile(history + "\\" + kept), head + c.kept + "\r\nmore");
 
         RunRecord run = MakeRun(system, 10);
         run.operation = operation;
         run.workingDirectory = workDir;
         run.messagesFile = kept;
         ASSERT_TRUE(writer.Record(run));
-        const RunRecord read = ReadRunHistory(utf8files::ReadFile(history + "\\runs.csv")).back();
+        const RunRecord read = ReadRunHistory(testenv::ReadFile(history + "\\runs.csv")).back();
         EXPECT_EQ(read.system, system);
         EXPECT_EQ(read.operation, operation);
         EXPECT_EQ(read.workingDirectory, workDir);
         EXPECT_EQ(read.messagesFile, kept);
     }
-    utf8files::RemoveTree(top);
+    testenv::RemoveTree(top);
 }
 
 TEST_F(RunHistoryWriterTest, MessagesThatCouldNotBeKeptAreToldAfterTheRunIsRecorded) {

@@ -43,9 +43,17 @@ void RemoveTree(const std::string& path) {
     std::filesystem::remove_all(PathOf(path), error);
 }
 
-void WriteFile(const std::string& path, const std::string& content) {
+bool WriteFile(const std::string& path, const std::string& content) {
     std::ofstream file(PathOf(path), std::ios::binary | std::ios::trunc);
     file << content;
+    file.close();
+    return !file.fail();
+}
+
+bool MakeDirectories(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(PathOf(path), error);
+    return std::filesystem::is_directory(PathOf(path), error);
 }
 
 std::string ReadFile(const std::string& path) {

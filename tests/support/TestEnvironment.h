@@ -34,7 +34,10 @@ private:
 };
 
 void RemoveTree(const std::string& path);
-void WriteFile(const std::string& path, const std::string& content);
+// Paths and texts are UTF-8. WriteFile is true when the whole content was written.
+bool WriteFile(const std::string& path, const std::string& content);
+// Makes `path` and the folders above it that are missing; true when it is there.
+bool MakeDirectories(const std::string& path);
 // Whole content; empty when the file does not open.
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);

@@ -5,7 +5,6 @@
 // written in the ANSI code page, whose umlauts show as they always did; a
 // result file in UTF-8 that begins with a byte-order mark.
 #include "OperationRunFixture.h"
-#include "Utf8Files.h"
 
 #include "history/CRunHistory.h"
 #include "history/KeptMessagesHeader.h"
@@ -97,39 +96,39 @@ HWND MakeHostWindow()
 }
 
 // The pane's text as the engineer sees it, line ends as CR LF, in UTF-8.
-std::string PaneText(HWND dialog) { return ui::WithCrLf(utf8files::ItemText(dialog, IDC_MESSAGES)); }
+std::string PaneText(HWND dialog) { return ui::WithCrLf(ui::GetItemText(dialog, IDC_MESSAGES)); }
 
 class ForeignTextRunTest : public OperationRunTest {
 protected:
     void SetUp() override
     {
         OperationRunTest::SetUp();
-        utf8files::RemoveTree(folder);
+        testenv::RemoveTree(folder);
     }
     void TearDown() override
     {
         OperationRunTest::TearDown();
-        utf8files::RemoveTree("C:\\oxa");
-        utf8files::RemoveTree(folder);
+        testenv::RemoveTree("C:\\oxa");
+        testenv::RemoveTree(folder);
     }
 
     // The system's folder with Get Version's stand-in program and its script.
     static void PrepareSystem(const std::string& system, const std::string& script)
     {
         const std::string directory = VersionDirOf(system);
-        utf8files::MakeDirectories(directory);
-        ASSERT_TRUE(utf8files::CopyFileTo(testenv::FromBuildPath(TARSEL_FAKE_OPERATION_PATH),
+        testenv::MakeDirectories(directory);
+        ASSERT_TRUE(testenv::CopyFileTo(testenv::FromBuildPath(TARSEL_FAKE_OPERATION_PATH),
                                           directory + "\\getver.exe"));
-        ASSERT_TRUE(utf8files::WriteFile(directory + "\\getver.script", script));
+        ASSERT_TRUE(testenv::WriteFile(directory + "\\getver.script", script));
     }
     std::map<std::string, std::string> RecordIn(const std::string& directory)
     {
         std::map<std::string, std::string> record =
-            RecordValues(utf8files::ReadFile(directory + "\\fake_operation_record.txt"));
+            RecordValues(testenv::ReadFile(directory + "\\fake_operation_record.txt"));
         if (!record["pid"].empty()) started.insert(static_cast<DWORD>(std::stoul(record["pid"])));
         return record;
     }
-    std::vector<RunRecord> Runs() const { return ReadRunHistory(utf8files::ReadFile(history.FilePath())); }
+    std::vector<RunRecord> Runs() const { return ReadRunHistory(testenv::ReadFile(history.FilePath())); }
     // Runs Get Version on `system` (its program `program`) through the run
     // engine alone, as the runner does, until the run has ended.
     void RunWithEngine(const std::string& system, const std::string& program, RecordingObserver& observer)
@@ -166,7 +165,7 @@ protected:
     // The program's lines of a run's kept messages (after the head).
     std::string KeptMessages(const RunRecord& run) const
     {
-        const std::string content = utf8files::ReadFile(folder + "\\" + run.messagesFile);
+        const std::string content = testenv::ReadFile(folder + "\\" + run.messagesFile);
         const std::size_t separator = content.find(kKeptMessagesSeparator);
         return separator == std::string::npos ? "(no head) " + content : content.substr(separator + std::string(kKeptMessagesSeparator).size() + 2);
     }
@@ -215,7 +214,7 @@ TEST_F(ForeignTextRunTest, ABatchProgramInACyrillicFolderRunsThroughTheInterpret
     PrepareSystem(system.name, "record\nresult Success\n");
     // The batch file starts the stand-in program beside it, by the path the
     // interpreter gives it.
-    ASSERT_TRUE(utf8files::WriteFile(directory + "\\getver.bat", "@\"%~dp0getver.exe\" %1\r\n"));
+    ASSERT_TRUE(testenv::WriteFile(directory + "\\getver.bat", "@\"%~dp0getver.exe\" %1\r\n"));
     RecordingObserver observer;
     RunWithEngine(system.name, "getver.bat", observer);
     std::map<std::string, std::string> record = RecordIn(directory);
@@ -235,14 +234,14 @@ TEST_F(ForeignTextRunTest, TheWindowRunsAnOperationOnACyrillicOrJapaneseSystemAn
         for (const ForeignSystem& system : kForeignSystems) {
             SCOPED_TRACE(system.script);
             const std::string directory = VersionDirOf(system.name);
-            ASSERT_TRUE(utf8files::SelectComboItem(hwnd, IDC_SYSTEM_LIST, system.name))
-                << "listed: " << ::testing::PrintToString(utf8files::ComboItems(hwnd, IDC_SYSTEM_LIST));
-            ASSERT_TRUE(ui::WaitUntil([&] { return utf8files::ItemText(hwnd, IDC_SYSTEM_LIST) == system.name; }));
+            ASSERT_TRUE(ui::SelectComboItem(hwnd, IDC_SYSTEM_LIST, system.name))
+                << "listed: " << ::testing::PrintToString(ui::ComboItems(hwnd, IDC_SYSTEM_LIST));
+            ASSERT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_SYSTEM_LIST) == system.name; }));
             ChooseOperation(hwnd, IDC_GET_VERSION);
             Execute(hwnd);
             const std::string status = std::string("OPERATION ERROR ( ") + kNoAnswer + " )";
-            EXPECT_TRUE(ui::WaitUntil([&] { return utf8files::ItemText(hwnd, IDC_STATUS) == status; }))
-                << utf8files::ItemText(hwnd, IDC_STATUS);
+            EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_STATUS) == status; }))
+                << ui::GetItemText(hwnd, IDC_STATUS);
             EXPECT_EQ(RecordIn(directory)["cwd"], directory);
             const std::string pane = std::string(" ") + system.message + "\r\n";
             EXPECT_TRUE(ui::WaitUntil([&] { return PaneText(hwnd) == pane; })) << PaneText(hwnd);
@@ -292,8 +291,8 @@ TEST_F(ForeignTextRunTest, AResultFileInUtf8WithAByteOrderMarkEndsTheRunWithItsV
         WriteScript(kVersionDir + "\\getver.exe", "record\nbomresult FAILED: " + kTimeOutWord + "\n");
         Execute(hwnd);
         const std::string status = "OPERATION ERROR ( FAILED: " + kTimeOutWord + " )";
-        EXPECT_TRUE(ui::WaitUntil([&] { return utf8files::ItemText(hwnd, IDC_STATUS) == status; }))
-            << utf8files::ItemText(hwnd, IDC_STATUS);
+        EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_STATUS) == status; }))
+            << ui::GetItemText(hwnd, IDC_STATUS);
         ASSERT_TRUE(ui::WaitUntil([&] { return Runs().size() == 2; }));
     });
     const std::vector<RunRecord> runs = Runs();

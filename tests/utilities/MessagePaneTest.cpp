@@ -4,7 +4,6 @@
 // view and the selection stay where the engineer put them while the log
 // grows, and its menu copies what is selected.
 #include "OperationRunFixture.h"
-#include "Utf8Files.h"
 
 #include "utilities/CMessagePaneText.h"
 #include "utilities/CRunEventQueue.h"
@@ -55,7 +54,7 @@ bool PaneEndsWithLine(HWND dialog, int number)
 }
 
 // The pane's text as the engineer sees it (UTF-8, line ends as CR LF).
-std::string PaneText(HWND dialog) { return ui::WithCrLf(utf8files::ItemText(dialog, IDC_MESSAGES)); }
+std::string PaneText(HWND dialog) { return ui::WithCrLf(ui::GetItemText(dialog, IDC_MESSAGES)); }
 
 // The pane's text for a message file's bytes.
 std::string Formatted(const std::string& file) { return MessageTextFromFile(file, Utf8FromAnsi); }
