@@ -92,17 +92,7 @@ class CutValueTest : public CatalogueTest, public testing::WithParamInterface<Cu
 TEST_P(CutValueTest, AValueIsCutBetweenWholeCharacters)
 {
     ASSERT_EQ(ReadText(GetParam().line, "rk7"), 1);
-    const CUtilityCatalogue& read = catalogue();
-    std::string stored;
-    if (read.systemPath[0] != '\0')
-        stored = read.systemPath;
-    else if (read.deviceTypeCount > 1)
-        stored = read.deviceTypes[1];
-    else if (read.entries[0].directory[0] != '\0')
-        stored = read.entries[0].directory;
-    else
-        stored = read.entries[0].programName;
-    EXPECT_EQ(stored, GetParam().stored);
+    EXPECT_EQ(StoredValue(catalogue()), GetParam().stored);
 }
 
 const std::string kO = "\xC3\xB6";            // 2 bytes

@@ -101,19 +101,7 @@ TEST_P(LongValueTest, AValueIsCutToItsField)
 {
     // Each value is a run of 'v' of its own length; every field is read.
     ASSERT_EQ(ReadText(GetParam().line, "rk7"), 1);
-    const CUtilityCatalogue& read = catalogue();
-    std::string stored;
-    if (read.systemPath[0] != '\0')
-        stored = read.systemPath;
-    else if (read.deviceTypeCount > 1)
-        stored = read.deviceTypes[1];
-    else if (read.packageCount > 0)
-        stored = read.packages[0];
-    else if (read.entries[0].directory[0] != '\0')
-        stored = read.entries[0].directory;
-    else
-        stored = read.entries[0].programName;
-    EXPECT_EQ(stored, std::string(GetParam().storedLength, 'v'));
+    EXPECT_EQ(StoredValue(catalogue()), std::string(GetParam().storedLength, 'v'));
 }
 
 INSTANTIATE_TEST_SUITE_P(

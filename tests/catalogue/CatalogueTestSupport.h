@@ -10,6 +10,22 @@
 #include "CatalogueTestFiles.h"
 #include "catalogue/CUtilityCatalogue.h"
 
+// The value a one-line configuration stored: the first field of the line
+// that holds one (system path, second device type, package, entry directory,
+// entry program).
+inline std::string StoredValue(const CUtilityCatalogue& read)
+{
+    if (read.systemPath[0] != '\0')
+        return read.systemPath;
+    if (read.deviceTypeCount > 1)
+        return read.deviceTypes[1];
+    if (read.packageCount > 0)
+        return read.packages[0];
+    if (read.entries[0].directory[0] != '\0')
+        return read.entries[0].directory;
+    return read.entries[0].programName;
+}
+
 // A fresh catalogue for each test (it is large, so it lives on the heap), and
 // the checks that every reading must pass.
 class CatalogueTest : public testing::Test

@@ -42,6 +42,16 @@ RunRecord MakeRun(const std::string& system, int minute, const char* outcome = k
     return run;
 }
 
+// A run with every field the reader gives back, so that a run read back
+// equals the run written.
+RunRecord CompleteRun(const std::string& system, int minute) {
+    RunRecord run = MakeRun(system, minute);
+    run.computer = "PC";
+    run.user = "me";
+    run.seconds = 67;
+    return run;
+}
+
 std::vector<std::string> Systems(const std::vector<RunRecord>& runs) {
     std::vector<std::string> systems;
     for (const RunRecord& run : runs) systems.push_back(run.system);
@@ -129,15 +139,8 @@ TEST_F(RunHistoryWriterTest, TextsOfTheProgramAreWrittenInUtf8AsTheyAre) {
 }
 
 TEST_F(RunHistoryWriterTest, OnlyAFileTheWriterBeginsGetsTheMarkAndEveryFileReadsBack) {
-    const auto run = [](const std::string& system, int minute) {
-        RunRecord made = MakeRun(system, minute);
-        made.computer = "PC";
-        made.user = "me";
-        made.seconds = 67;
-        return made;
-    };
     const std::string header = RunHistoryHeaderLine();
-    const std::string earlier = RunRecordLine(run("earlier", 9));
+    const std::string earlier = RunRecordLine(CompleteRun("earlier", 9));
     struct Case {
         const char* name;
         std::optional<std::string> before;  // the file before the runs; none: no file
@@ -160,11 +163,11 @@ TEST_F(RunHistoryWriterTest, OnlyAFileTheWriterBeginsGetsTheMarkAndEveryFileRead
             testenv::WriteFile(file, *c.before);
         }
         CRunHistory history(folder);
-        ASSERT_TRUE(history.Record(run("first", 10)));
-        ASSERT_TRUE(history.Record(run("second", 11)));
+        ASSERT_TRUE(history.Record(CompleteRun("first", 10)));
+        ASSERT_TRUE(history.Record(CompleteRun("second", 11)));
         const std::string text = testenv::ReadFile(file);
-        EXPECT_EQ(text, c.before.value_or("") + c.written + RunRecordLine(run("first", 10)) +
-                            RunRecordLine(run("second", 11)));
+        EXPECT_EQ(text, c.before.value_or("") + c.written + RunRecordLine(CompleteRun("first", 10)) +
+                            RunRecordLine(CompleteRun("second", 11)));
         EXPECT_LE(MarksIn(text), 1u);
         EXPECT_EQ(ReadRuns().size(), c.runs);
         EXPECT_EQ(ForEachRun(text, [](const RunFields&) {}).skippedLines, 0u);
@@ -189,16 +192,9 @@ TEST_F(RunHistoryWriterTest, APendingFileWithAMarkGoesInWithoutItAndOnlyOnce) {
 }
 
 TEST_F(RunHistoryWriterTest, RunsBeginOnALineOfTheirOwnWhateverEndsTheFile) {
-    const auto run = [](const std::string& system, int minute) {
-        RunRecord made = MakeRun(system, minute);
-        made.computer = "PC";
-        made.user = "me";
-        made.seconds = 67;
-        return made;
-    };
-    const std::string before = RunHistoryHeaderLine() + RunRecordLine(run("before", 10));
-    const std::string torn = RunRecordLine(run("torn", 11)).substr(0, 40);
-    std::string edited = RunRecordLine(run("edited", 11));
+    const std::string before = RunHistoryHeaderLine() + RunRecordLine(CompleteRun("before", 10));
+    const std::string torn = RunRecordLine(CompleteRun("torn", 11)).substr(0, 40);
+    std::string edited = RunRecordLine(CompleteRun("edited", 11));
     edited.erase(edited.size() - 2, 1);  // ended by a bare line feed, as another tool may write it
     struct Case {
         const char* name;
@@ -217,11 +213,11 @@ TEST_F(RunHistoryWriterTest, RunsBeginOnALineOfTheirOwnWhateverEndsTheFile) {
         ::CreateDirectoryA(folder.c_str(), nullptr);
         testenv::WriteFile(file, before + c.tail);
         CRunHistory history(folder);
-        ASSERT_TRUE(history.Record(run("after", 12))) << c.name;
-        ASSERT_TRUE(history.Record(run("later", 13))) << c.name;
+        ASSERT_TRUE(history.Record(CompleteRun("after", 12))) << c.name;
+        ASSERT_TRUE(history.Record(CompleteRun("later", 13))) << c.name;
         const std::string text = testenv::ReadFile(file);
-        EXPECT_EQ(text, before + c.tail + c.separator + RunRecordLine(run("after", 12)) +
-                            RunRecordLine(run("later", 13)))
+        EXPECT_EQ(text, before + c.tail + c.separator + RunRecordLine(CompleteRun("after", 12)) +
+                            RunRecordLine(CompleteRun("later", 13)))
             << c.name;
         EXPECT_EQ(ForEachRun(text, [](const RunFields&) {}).skippedLines, c.skippedLines) << c.name;
     }
