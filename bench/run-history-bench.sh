@@ -6,12 +6,4 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$repo/scripts/lib/common.sh"
 cd "$repo"
-
-cmake --preset mingw >/dev/null
-cmake --build --preset mingw --target tarsel_history_bench
-
-export WINEPREFIX="$repo/build/bench-prefix"
-start_xvfb
-trap stop_wine_and_xvfb EXIT
-start_wine
-wine "$repo/build/mingw/bench/tarsel_history_bench.exe" "${1:-100000}" "${2:-5}"
+run_bench "$repo" tarsel_history_bench "${1:-100000}" "${2:-5}"

@@ -11,14 +11,4 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$repo/scripts/lib/common.sh"
 cd "$repo"
-
-ensure_packages
-cmake --preset mingw >/dev/null
-cmake --build --preset mingw --target tarsel_pane_bench
-
-export WINEPREFIX="$repo/build/bench-prefix"
-start_xvfb
-trap stop_wine_and_xvfb EXIT
-start_wine
-cd "$repo/build/mingw/bench"
-wine ./tarsel_pane_bench.exe "${1:-5000,20000}" "${2:-30}" "${3:-2000}"
+run_bench "$repo" tarsel_pane_bench "${1:-5000,20000}" "${2:-30}" "${3:-2000}"

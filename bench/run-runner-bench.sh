@@ -6,14 +6,4 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$repo/scripts/lib/common.sh"
 cd "$repo"
-
-ensure_packages
-cmake --preset mingw >/dev/null
-cmake --build --preset mingw --target tarsel_runner_bench
-
-export WINEPREFIX="$repo/build/bench-prefix"
-start_xvfb
-trap stop_wine_and_xvfb EXIT
-start_wine
-cd "$repo/build/mingw/bench"
-wine ./tarsel_runner_bench.exe "${1:-40}" "${2:-8}" "${3:-20000}"
+run_bench "$repo" tarsel_runner_bench "${1:-40}" "${2:-8}" "${3:-20000}"

@@ -96,3 +96,21 @@ stop_wine_and_xvfb() {
     wait "$XVFB_PID" 2>/dev/null || true
   fi
 }
+
+# Builds the benchmark program <target> for Windows and runs it, in its own
+# folder, under Wine in the benchmarks' prefix with a private Xvfb, printing
+# its figures; the arguments after the target are the program's.
+#   run_bench <repository root> <target> [arguments...]
+run_bench() {
+  local root=$1 target=$2
+  shift 2
+  ensure_packages
+  cmake --preset mingw >/dev/null
+  cmake --build --preset mingw --target "$target"
+  export WINEPREFIX="$root/build/bench-prefix"
+  start_xvfb
+  trap stop_wine_and_xvfb EXIT
+  start_wine
+  cd "$root/build/mingw/bench"
+  wine "./$target.exe" "$@"
+}
