@@ -36,6 +36,7 @@
 #include "window/TextConversion.h"
 #include "window/UniqueHandle.h"
 
+#include "BenchClock.h"
 #include "ModalRunner.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
@@ -108,18 +109,6 @@ double ThreadSeconds(DWORD threadId) {
         return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
     };
     return static_cast<double>(value(kernel) + value(user)) / 1e7;
-}
-
-long long Counter() {
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-double SecondsBetween(long long from, long long to) {
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(to - from) / static_cast<double>(frequency.QuadPart);
 }
 
 // The utility configuration: the 24 operation blocks, each applying to RK7;

@@ -24,6 +24,7 @@
 #include "utilities/CResultPoller.h"
 #include "window/UniqueHandle.h"
 
+#include "BenchClock.h"
 #include "TestEnvironment.h"
 
 #include <windows.h>
@@ -50,18 +51,6 @@ constexpr double kGoalProcessorSeconds = 0.3;
 constexpr DWORD kRunnerTimeoutMs = 600000;
 // How much of the end of a runner's output is kept to show when it failed.
 constexpr std::size_t kTailBytes = 2000;
-
-long long Counter() {
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-double SecondsBetween(long long from, long long to) {
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(to - from) / static_cast<double>(frequency.QuadPart);
-}
 
 double Seconds(const FILETIME& time) {
     return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime) /
