@@ -20,8 +20,8 @@
 // in the system's process list instead.
 //
 // Usage: tarsel_runner_bench [systems, default 40] [side by side, default 8] [log lines, default 20000]
-#include "window/TextConversion.h"
 #include "utilities/CResultPoller.h"
+#include "window/TextConversion.h"
 #include "window/UniqueHandle.h"
 
 #include "BenchClock.h"
