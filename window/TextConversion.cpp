@@ -28,11 +28,9 @@ std::string FromWide(UINT codePage, std::wstring_view text) {
 }  // namespace
 
 std::wstring WideFromUtf8(std::string_view text) { return ToWide(CP_UTF8, text); }
-std::wstring WideFromAnsi(std::string_view text) { return ToWide(CP_ACP, text); }
 std::string Utf8FromWide(std::wstring_view text) { return FromWide(CP_UTF8, text); }
-std::string Utf8FromAnsi(std::string_view text) { return Utf8FromWide(WideFromAnsi(text)); }
-std::string AnsiFromWide(std::wstring_view text) { return FromWide(CP_ACP, text); }
-std::string AnsiFromUtf8(std::string_view text) { return AnsiFromWide(WideFromUtf8(text)); }
+std::string Utf8FromAnsi(std::string_view text) { return Utf8FromWide(ToWide(CP_ACP, text)); }
+std::string AnsiFromUtf8(std::string_view text) { return FromWide(CP_ACP, WideFromUtf8(text)); }
 
 std::string Utf8FromWide(const wchar_t* text) { return text == nullptr ? std::string() : Utf8FromWide(std::wstring_view(text)); }
 

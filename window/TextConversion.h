@@ -16,11 +16,9 @@ std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
 std::string Utf8FromWide(const wchar_t* text);  // null gives ""
 
-// The ANSI code page of the PC, for files and programs that use it.
-std::wstring WideFromAnsi(std::string_view text);
+// The ANSI code page of the PC, for files written in it.
 std::string Utf8FromAnsi(std::string_view text);
 // Characters the ANSI code page lacks become "?".
-std::string AnsiFromWide(std::wstring_view text);
 std::string AnsiFromUtf8(std::string_view text);
 // True when every character of `text` (UTF-8) has its own character in the
 // ANSI code page (no "?" and no look-alike stands in for it).
