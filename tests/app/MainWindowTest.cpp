@@ -72,24 +72,6 @@ int CountFiles(const std::string& pattern) {
 const std::string kCyrillicFolder =
     "\xD0\xA3\xD1\x81\xD1\x82\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2\xD0\xBA\xD0\xB0 4400";
 
-// Texts of windows and files, whatever their script, in UTF-8.
-std::string WideText(HWND window) {
-    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return Utf8FromWide(text);
-}
-std::string WideItemText(HWND dialog, int id) { return WideText(::GetDlgItem(dialog, id)); }
-void SetWideItemText(HWND dialog, int id, const std::string& text) {
-    ::SendDlgItemMessageW(dialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(WideFromUtf8(text).c_str()));
-}
-bool WriteWideNamedFile(const std::string& path, const std::string& content) {
-    const win::UniqueHandleKernel file(::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    return file && ::WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-           written == content.size();
-}
-
 // A configuration without the settings section.
 const char* const kConfigurationWithoutSettings = "SYSTEM_PATH C:\\oxa\r\n";
 
@@ -418,7 +400,7 @@ TEST_F(MainWindowTest, AnUnchangedDirectoryIsNotWrittenAgain) {
 TEST_F(MainWindowTest, ADirectoryInAnotherScriptIsSavedAndOfferedByTheNextStart) {
     const std::string directory = source / kCyrillicFolder;
     ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(directory).c_str(), nullptr));
-    ASSERT_TRUE(WriteWideNamedFile(directory + "\\oxadevicetypes.dat", "RK7\r\n"));
+    ASSERT_TRUE(testenv::WriteFile(directory + "\\oxadevicetypes.dat", "RK7\r\n"));
     const std::string remembered = "Source = C:\\install4400";
     const std::string before = HandKeptConfiguration(remembered);
     testenv::WriteFile(settingsPath, before);
@@ -427,9 +409,9 @@ TEST_F(MainWindowTest, ADirectoryInAnotherScriptIsSavedAndOfferedByTheNextStart)
         CInstallUtilityDlg dialog(app);
         ui::RunModal(dialog, [&](HWND hwnd) {
             ui::FocusItem(hwnd, IDC_INSTALL_DIR);
-            SetWideItemText(hwnd, IDC_INSTALL_DIR, " \"" + directory + "\" ");
+            ui::SetItemText(hwnd, IDC_INSTALL_DIR, " \"" + directory + "\" ");
             ui::FocusItem(hwnd, IDC_UTILITIES);
-            EXPECT_EQ(WideItemText(hwnd, IDC_INSTALL_DIR), directory);
+            EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), directory);
             EXPECT_EQ(app.m_strInstallDir, directory);
             EXPECT_TRUE(ui::NoMessageBoxWithin(200));
 
@@ -468,7 +450,7 @@ TEST_F(MainWindowTest, ADirectoryInAnotherScriptIsSavedAndOfferedByTheNextStart)
     app.SetInstallDirectory("");
     CInstallUtilityDlg restarted(app);
     ui::RunModal(restarted, [&](HWND hwnd) {
-        EXPECT_EQ(WideItemText(hwnd, IDC_INSTALL_DIR), directory);
+        EXPECT_EQ(ui::GetItemText(hwnd, IDC_INSTALL_DIR), directory);
         EXPECT_EQ(app.m_strInstallDir, directory);
     });
 }
@@ -733,25 +715,25 @@ HWND WaitForFolderBrowser(HWND mainWindow) {
     return browser;
 }
 
-// The name of the folder the browser's tree has chosen, or "" before it has.
+// Browse opens at the directory in the field when there is one, so that OK
+// at once keeps it; otherwise where the browser begins by itself (the
+// Desktop), as OK at once shows.
+// The name of the folder the browser's tree has chosen (UTF-8), or "" before it has.
 std::string ChosenFolderName(HWND browser) {
-    HWND tree = ::FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+    HWND tree = ::FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
     if (tree == nullptr) return {};
-    const HTREEITEM chosen = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    const HTREEITEM chosen = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
     if (chosen == nullptr) return {};
-    char text[MAX_PATH] = "";
-    TVITEMA item{};
+    wchar_t text[MAX_PATH] = L"";
+    TVITEMW item{};
     item.mask = TVIF_TEXT;
     item.hItem = chosen;
     item.pszText = text;
     item.cchTextMax = MAX_PATH;
-    if (!::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return {};
-    return text;
+    if (!::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return {};
+    return Utf8FromWide(text);
 }
 
-// Browse opens at the directory in the field when there is one, so that OK
-// at once keeps it; otherwise where the browser begins by itself (the
-// Desktop), as OK at once shows.
 TEST_F(MainWindowTest, FolderBrowserOpensAtTheDirectoryInTheField) {
     testenv::ScratchDirectory tree{"browse start"};
     const std::string existing = tree / "install 4400";
@@ -793,22 +775,6 @@ TEST_F(MainWindowTest, FolderBrowserOpensAtTheDirectoryInTheField) {
     }
 }
 
-// The name of the folder the browser's tree has chosen, in UTF-8.
-std::string ChosenFolderWideName(HWND browser) {
-    HWND tree = ::FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
-    if (tree == nullptr) return {};
-    const HTREEITEM chosen = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    if (chosen == nullptr) return {};
-    wchar_t text[MAX_PATH] = L"";
-    TVITEMW item{};
-    item.mask = TVIF_TEXT;
-    item.hItem = chosen;
-    item.pszText = text;
-    item.cchTextMax = MAX_PATH;
-    if (!::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return {};
-    return Utf8FromWide(text);
-}
-
 // A folder named in a script that the ANSI code page lacks: the browser
 // opens at it, and OK gives it back whole to the field and the settings.
 TEST_F(MainWindowTest, FolderBrowserOpensAtAndGivesBackAFolderInAnotherScript) {
@@ -817,16 +783,16 @@ TEST_F(MainWindowTest, FolderBrowserOpensAtAndGivesBackAFolderInAnotherScript) {
     ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
     CInstallUtilityDlg dialog(app);
     ui::RunModal(dialog, [&](HWND hwnd) {
-        SetWideItemText(hwnd, IDC_INSTALL_DIR, folder);
+        ui::SetItemText(hwnd, IDC_INSTALL_DIR, folder);
         ui::ClickItem(hwnd, IDC_BROWSE);
         HWND browser = WaitForFolderBrowser(hwnd);
         ASSERT_NE(browser, nullptr);
-        EXPECT_TRUE(ui::WaitUntil([&] { return ChosenFolderWideName(browser) == kCyrillicFolder; }, 5000))
-            << "chosen: " << ChosenFolderWideName(browser);
+        EXPECT_TRUE(ui::WaitUntil([&] { return ChosenFolderName(browser) == kCyrillicFolder; }, 5000))
+            << "chosen: " << ChosenFolderName(browser);
         ::PostMessageW(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         ASSERT_TRUE(ui::WaitUntil([&] { return !::IsWindow(browser); }));
-        EXPECT_TRUE(ui::WaitUntil([&] { return WideItemText(hwnd, IDC_INSTALL_DIR) == folder; }))
-            << WideItemText(hwnd, IDC_INSTALL_DIR);
+        EXPECT_TRUE(ui::WaitUntil([&] { return ui::GetItemText(hwnd, IDC_INSTALL_DIR) == folder; }))
+            << ui::GetItemText(hwnd, IDC_INSTALL_DIR);
         EXPECT_EQ(app.m_strInstallDir, folder);
         EXPECT_EQ(ReadSetting(), folder);
     });
